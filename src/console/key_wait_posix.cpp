@@ -1,0 +1,221 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/select.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+
+#include "console/key_wait.hpp"
+
+namespace quendravo {
+
+namespace {
+
+// The signals that may end the program while the terminal is in key mode;
+// each is held back until the modes are restored, then takes its course.
+constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// How long the later bytes of one key may trail its first: a terminal sends
+// an escape sequence in one burst, a slow remote link spreads it a little.
+constexpr int kKeyTailMillis = 100;
+constexpr int kNoByte = -1;
+constexpr int kEscape = 0x1B;
+constexpr std::size_t kLongestControlSequence = 32;
+
+struct SignalHold {
+    sigset_t previousMask;
+    sigset_t waitMask;  // the previous mask with the ending signals let through
+    std::array<struct sigaction, kEndingSignals.size()> previousActions;
+    std::array<bool, kEndingSignals.size()> caught;
+};
+
+// Installed one-shot: once it has run, the signal's action is back to the
+// default, which is how firedSignal tells which signal interrupted the wait.
+void interruptWait(int /*signal*/) {}
+
+SignalHold holdEndingSignals() {
+    SignalHold hold{};
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : kEndingSignals) {
+        sigaddset(&ending, signal);
+    }
+    sigprocmask(SIG_BLOCK, &ending, &hold.previousMask);
+    hold.waitMask = hold.previousMask;
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+        const int signal = kEndingSignals[i];
+        sigaction(signal, nullptr, &hold.previousActions[i]);
+        // An ignored or already blocked signal is left as the caller set it.
+        if (hold.previousActions[i].sa_handler != SIG_DFL || sigismember(&hold.previousMask, signal) == 1) {
+            continue;
+        }
+        struct sigaction oneShot {};
+        oneShot.sa_handler = interruptWait;
+        sigemptyset(&oneShot.sa_mask);
+        oneShot.sa_flags = SA_RESETHAND;
+        hold.caught[i] = sigaction(signal, &oneShot, nullptr) == 0;
+        if (hold.caught[i]) {
+            sigdelset(&hold.waitMask, signal);
+        }
+    }
+    return hold;
+}
+
+int firedSignal(const SignalHold& hold) {
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+        struct sigaction current {};
+        if (hold.caught[i] && sigaction(kEndingSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            return kEndingSignals[i];
+        }
+    }
+    return 0;
+}
+
+// Puts every action and the mask back; a signal that came during the wait is
+// raised again first, so that it ends the program as it would have.
+void releaseEndingSignals(const SignalHold& hold, const int fired) {
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+        if (hold.caught[i]) {
+            sigaction(kEndingSignals[i], &hold.previousActions[i], nullptr);
+        }
+    }
+    if (fired != 0) {
+        raise(fired);
+    }
+    sigprocmask(SIG_SETMASK, &hold.previousMask, nullptr);
+}
+
+bool setModes(const int tty, const termios& modes) {
+    while (tcsetattr(tty, TCSANOW, &modes) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One byte at a time, no echo; signals from the keyboard still work.
+bool enterKeyMode(const int tty, const termios& saved) {
+    termios keyMode = saved;
+    keyMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    keyMode.c_cc[VMIN] = 1;
+    keyMode.c_cc[VTIME] = 0;
+    return setModes(tty, keyMode);
+}
+
+int readByte(const int tty) {
+    unsigned char byte = 0;
+    for (;;) {
+        const ssize_t count = read(tty, &byte, 1);
+        if (count == 1) {
+            return byte;
+        }
+        if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            return kNoByte;
+        }
+    }
+}
+
+// The first byte of a key, or kNoByte when a signal or a hang-up ends the wait.
+int awaitFirstByte(const int tty, const SignalHold& hold) {
+    for (;;) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(tty, &readable);
+        const int ready = pselect(tty + 1, &readable, nullptr, nullptr, nullptr, &hold.waitMask);
+        if (ready > 0) {
+            return readByte(tty);
+        }
+        if ((ready < 0 && errno != EINTR) || firedSignal(hold) != 0) {
+            return kNoByte;
+        }
+    }
+}
+
+int readTrailingByte(const int tty) {
+    pollfd pending{.fd = tty, .events = POLLIN, .revents = 0};
+    if (poll(&pending, 1, kKeyTailMillis) <= 0) {
+        return kNoByte;
+    }
+    return readByte(tty);
+}
+
+int utf8ContinuationCount(const int leadByte) {
+    if (leadByte >= 0xF0) {
+        return 3;
+    }
+    if (leadByte >= 0xE0) {
+        return 2;
+    }
+    return leadByte >= 0xC0 ? 1 : 0;
+}
+
+void consumeControlSequence(const int tty) {
+    int byte = readTrailingByte(tty);
+    if (byte == '[') {  // the Linux console's function keys: ESC [ [ A
+        readTrailingByte(tty);
+        return;
+    }
+    // Parameters and intermediates run until a final byte from @ to ~.
+    for (std::size_t length = 0; byte != kNoByte && length < kLongestControlSequence; ++length) {
+        if (byte >= 0x40 && byte <= 0x7E) {
+            return;
+        }
+        byte = readTrailingByte(tty);
+    }
+}
+
+// Reads the rest of a key that sends several bytes, so that none of it is
+// left for the program that reads the terminal next.
+void consumeRestOfKey(const int tty, const int firstByte) {
+    if (firstByte == kEscape) {
+        const int introducer = readTrailingByte(tty);
+        if (introducer == '[') {
+            consumeControlSequence(tty);
+        } else if (introducer == 'O') {
+            readTrailingByte(tty);
+        }
+        return;
+    }
+    for (int remaining = utf8ContinuationCount(firstByte); remaining > 0; --remaining) {
+        if (readTrailingByte(tty) == kNoByte) {
+            return;
+        }
+    }
+}
+
+void waitInKeyMode(const int tty, const termios& saved, const SignalHold& hold) {
+    if (!enterKeyMode(tty, saved)) {
+        return;
+    }
+    const int firstByte = awaitFirstByte(tty, hold);
+    if (firstByte != kNoByte) {
+        consumeRestOfKey(tty, firstByte);
+    }
+    setModes(tty, saved);
+}
+
+}  // namespace
+
+void waitForKey() {
+    // The controlling terminal, not standard input, which may be a file.
+    const int tty = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) {
+        return;  // no terminal: a service, a job, a pipeline in a new session
+    }
+    termios saved{};
+    if (tty >= FD_SETSIZE || tcgetattr(tty, &saved) != 0) {
+        close(tty);
+        return;
+    }
+    const SignalHold hold = holdEndingSignals();
+    waitInKeyMode(tty, saved, hold);
+    close(tty);
+    releaseEndingSignals(hold, firedSignal(hold));
+}
+
+}  // namespace quendravo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <iosfwd>
+#include <ostream>
+#include <string_view>
+
+namespace quendravo {
+
+// The streams one dialogue talks through.
+struct Console {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// How a stretch of the dialogue ended.
+enum class Flow {
+    proceed,       // go on with the next step
+    inputEnded,    // a value was needed and standard input had no more
+    outputFailed,  // standard output could not be written
+};
+
+struct NumberRead {
+    Flow flow;
+    float value;  // meaningful only when flow is proceed
+};
+
+// Every insertion is flushed at once, so that each prompt is on screen
+// before its read, and the input stream flushes the output before reading.
+void adoptConsoleConventions(const Console& console);
+
+// Writes each piece with its own insertion; true while the output holds.
+template <typename... Pieces>
+bool writePieces(std::ostream& out, const Pieces&... pieces) {
+    (out << ... << pieces);
+    return static_cast<bool>(out);
+}
+
+// Writes "\n" and the prompt, then reads one number. Text that is not a
+// number costs the rest of its line and the prompt is written again.
+NumberRead promptForNumber(const Console& console, std::string_view prompt);
+
+// Reads one answer character, blanks skipped; true only for "S" or "s".
+// The end of input is not a yes.
+bool readYes(const Console& console);
+
+// Tells standard error why the dialogue stopped early; returns the exit status.
+int reportEarlyStop(const Console& console, Flow flow);
+
+}  // namespace quendravo

@@ -1,0 +1,89 @@
+#include "dialogue/dialogue.hpp"
+
+#include <iostream>
+#include <string_view>
+
+#include "console/key_wait.hpp"
+#include "dialogue/console_text.hpp"
+#include "dialogue/instant_queries.hpp"
+#include "dialogue/texts.hpp"
+#include "model/bar_model.hpp"
+
+namespace quendravo {
+
+namespace {
+
+struct InputPrompt {
+    std::string_view prompt;
+    float BarInputs::*field;
+};
+
+constexpr InputPrompt kInputPrompts[] = {
+    {texts::kFieldPrompt, &BarInputs::magneticField}, {texts::kSpeedPrompt, &BarInputs::speed},
+    {texts::kLengthPrompt, &BarInputs::length},       {texts::kResistivityPrompt, &BarInputs::resistivity},
+    {texts::kRadiusPrompt, &BarInputs::radius},
+};
+
+struct InputsRead {
+    Flow flow;
+    BarInputs inputs;  // complete only when flow is proceed
+};
+
+void writeBanner(const Console& console) {
+    writePieces(console.out, texts::kTitle, texts::kBlankLine);
+    writePieces(console.out, texts::kNewline, texts::kNote, texts::kBlankLine);
+}
+
+InputsRead readBarInputs(const Console& console) {
+    BarInputs inputs{};
+    for (const InputPrompt& input : kInputPrompts) {
+        const NumberRead read = promptForNumber(console, input.prompt);
+        if (read.flow != Flow::proceed) {
+            return InputsRead{.flow = read.flow, .inputs = inputs};
+        }
+        inputs.*input.field = read.value;
+    }
+    return InputsRead{.flow = Flow::proceed, .inputs = inputs};
+}
+
+void writeReport(const Console& console, const BarQuantities& bar) {
+    std::ostream& out = console.out;
+    writePieces(out, texts::kNewline, texts::kAreaLabel, bar.baseArea, texts::kAreaUnit);
+    writePieces(out, texts::kBlankLine, texts::kResistanceLabel, bar.resistance, texts::kResistanceUnit,
+                texts::kNewline);
+    writePieces(out, texts::kNewline, texts::kFemmaxLabel, bar.femmax, texts::kVoltUnit, texts::kNewline);
+    writePieces(out, texts::kNewline, texts::kCapacitanceLabel, bar.capacitance, texts::kCapacitanceUnit,
+                texts::kBlankLine);
+    // The sentence breaks after the distance, as it always has.
+    writePieces(out, texts::kDistanceLabel, bar.distanceToDdpMax, texts::kNewline, texts::kTimeLabel,
+                bar.timeToDdpMax, texts::kTimeUnit, texts::kNewline);
+}
+
+}  // namespace
+
+int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const KeyWait waitForKey) {
+    const Console console{.in = in, .out = out, .err = err};
+    adoptConsoleConventions(console);
+    writeBanner(console);
+
+    const InputsRead read = readBarInputs(console);
+    if (read.flow != Flow::proceed) {
+        return reportEarlyStop(console, read.flow);
+    }
+    const BarQuantities bar = computeBarQuantities(read.inputs);
+    writeReport(console, bar);
+
+    const Flow queries = runInstantQueries(console, bar);
+    if (queries != Flow::proceed) {
+        return reportEarlyStop(console, queries);
+    }
+    if (!writePieces(out, texts::kBlankLine, texts::kFarewell)) {
+        return reportEarlyStop(console, Flow::outputFailed);
+    }
+    waitForKey();
+    return 0;
+}
+
+int runDialogue() { return runDialogueOn(std::cin, std::cout, std::cerr, waitForKey); }
+
+}  // namespace quendravo

@@ -1,0 +1,41 @@
+#include "dialogue/instant_queries.hpp"
+
+#include <string_view>
+
+#include "dialogue/texts.hpp"
+
+namespace quendravo {
+
+namespace {
+
+bool askForInstant(const Console& console, const std::string_view lead, const std::string_view question) {
+    return writePieces(console.out, lead, question, texts::kNewline, texts::kQuestionTail);
+}
+
+void writeReading(const Console& console, const float instant, const DdpReading& reading) {
+    // The clamped form stands one line closer to the prompt than the plain one.
+    const std::string_view lead = reading.clamped ? texts::kNewline : texts::kBlankLine;
+    writePieces(console.out, lead, texts::kReadingLead, instant, texts::kReadingMiddle, reading.value,
+                texts::kVoltUnit);
+}
+
+}  // namespace
+
+Flow runInstantQueries(const Console& console, const BarQuantities& bar) {
+    if (!askForInstant(console, texts::kNewline, texts::kFirstQuestion)) {
+        return Flow::outputFailed;
+    }
+    while (readYes(console)) {
+        const NumberRead instant = promptForNumber(console, texts::kInstantPrompt);
+        if (instant.flow != Flow::proceed) {
+            return instant.flow;
+        }
+        writeReading(console, instant.value, ddpAt(bar, instant.value));
+        if (!askForInstant(console, texts::kBlankLine, texts::kLaterQuestion)) {
+            return Flow::outputFailed;
+        }
+    }
+    return Flow::proceed;
+}
+
+}  // namespace quendravo

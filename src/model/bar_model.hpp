@@ -1,0 +1,53 @@
+#pragma once
+
+#include <limits>
+
+namespace quendravo {
+
+// Every formula keeps its intermediate results in this type and rounds to
+// single precision only once, when the result is stored in its field. The
+// printed digits depend on it: double in its place changes some of them.
+using Extended = long double;
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "the bar formulas need an intermediate type with a 64-bit significand");
+
+inline constexpr float kElementaryCharge = 1.6e-19F;   // coulomb
+inline constexpr float kVacuumPermittivity = 8.854e-12F;  // farad per metre
+inline constexpr float kEulerE = 2.7182817F;
+// Pi to eight decimals, on purpose not the full-precision value.
+inline constexpr double kPi = 3.14159265;
+// Time constants after which the ends count as having reached ddpmax.
+inline constexpr double kTimeConstantsToDdpMax = 4.6;
+
+struct BarInputs {
+    float magneticField;  // tesla
+    float speed;          // metres per second
+    float length;         // metres
+    float resistivity;    // ohm metres
+    float radius;         // metres
+};
+
+struct BarQuantities {
+    float radiusSquared;     // square metres
+    float baseArea;          // square metres
+    float resistance;        // ohm
+    float femmax;            // volt
+    float chargeForce;       // newton, on one elementary charge
+    float inducedField;      // volt per metre
+    float capacitance;       // farad
+    float timeToDdpMax;      // seconds
+    float distanceToDdpMax;  // metres
+};
+
+struct DdpReading {
+    float value;   // volt
+    bool clamped;  // the charging curve reached femmax and value is femmax itself
+};
+
+BarQuantities computeBarQuantities(const BarInputs& inputs);
+
+// Potential difference between the bar's ends `instant` seconds after the
+// start of the motion, along the charging curve of the bar's own RC circuit.
+DdpReading ddpAt(const BarQuantities& bar, float instant);
+
+}  // namespace quendravo

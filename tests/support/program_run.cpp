@@ -1,0 +1,160 @@
+#include "support/program_run.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace quendravo::testing {
+
+namespace {
+
+constexpr auto kTimeLimit = std::chrono::seconds(60);
+
+// The input goes through an unlinked file, so the program can read it at
+// its own pace and the runner never blocks on a full pipe.
+int inputDescriptor(const RunRequest& request) {
+    if (!request.stdinPath.empty()) {
+        return open(request.stdinPath.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    char path[] = "/tmp/quendravo-input-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        return -1;
+    }
+    unlink(path);
+    const char* data = request.input.data();
+    std::size_t left = request.input.size();
+    while (left > 0) {
+        const ssize_t written = write(fd, data, left);
+        if (written <= 0) {
+            close(fd);
+            return -1;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+[[noreturn]] void becomeProgram(const RunRequest& request, const int input, const int out, const int err) {
+    setsid();
+    dup2(input, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& word : request.command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+using Clock = std::chrono::steady_clock;
+
+void killRun(ProgramRun& run, const pid_t pid) {
+    run.timedOut = true;
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+}
+
+void collect(std::array<pollfd, 2>& pipes, std::array<std::string*, 2> sinks, ProgramRun& run, const pid_t pid,
+             const Clock::time_point deadline) {
+    while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            killRun(run, pid);
+            break;
+        }
+        const int ready = poll(pipes.data(), pipes.size(), static_cast<int>(left.count()));
+        if (ready < 0 && errno != EINTR) {
+            break;
+        }
+        for (std::size_t i = 0; i < pipes.size(); ++i) {
+            if (pipes[i].fd < 0 || pipes[i].revents == 0) {
+                continue;
+            }
+            std::array<char, 4096> buffer{};
+            const ssize_t count = read(pipes[i].fd, buffer.data(), buffer.size());
+            if (count > 0) {
+                sinks[i]->append(buffer.data(), static_cast<std::size_t>(count));
+            } else if (count == 0 || errno != EINTR) {
+                close(pipes[i].fd);
+                pipes[i].fd = -1;
+            }
+        }
+    }
+    for (pollfd& pipe : pipes) {
+        if (pipe.fd >= 0) {
+            close(pipe.fd);
+        }
+    }
+}
+
+int reap(ProgramRun& run, const pid_t pid, const Clock::time_point deadline) {
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, run.timedOut ? 0 : WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) {
+            return status;
+        }
+        if (done == 0 && Clock::now() >= deadline) {
+            killRun(run, pid);
+        } else if (done == 0) {
+            usleep(1000);
+        }
+    }
+}
+
+}  // namespace
+
+ProgramRun runProgram(const RunRequest& request) {
+    ProgramRun run;
+    const int input = inputDescriptor(request);
+    std::array<int, 2> outPipe{-1, -1};
+    std::array<int, 2> errPipe{-1, -1};
+    if (input < 0 || pipe2(outPipe.data(), O_CLOEXEC) != 0 || pipe2(errPipe.data(), O_CLOEXEC) != 0) {
+        run.err = "test runner: could not prepare the program's streams";
+        return run;
+    }
+    int outTarget = outPipe[1];
+    if (!request.stdoutPath.empty()) {
+        outTarget = open(request.stdoutPath.c_str(), O_WRONLY | O_CLOEXEC);
+    }
+    const auto deadline = Clock::now() + kTimeLimit;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        run.err = "test runner: could not start the program";
+        return run;
+    }
+    if (pid == 0) {
+        becomeProgram(request, input, outTarget, errPipe[1]);
+    }
+    close(input);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    if (outTarget != outPipe[1]) {
+        close(outTarget);
+    }
+    std::array<pollfd, 2> pipes{pollfd{.fd = outPipe[0], .events = POLLIN, .revents = 0},
+                                pollfd{.fd = errPipe[0], .events = POLLIN, .revents = 0}};
+    collect(pipes, {&run.out, &run.err}, run, pid, deadline);
+    const int status = reap(run, pid, deadline);
+    if (WIFEXITED(status)) {
+        run.exitStatus = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        run.signal = WTERMSIG(status);
+    }
+    return run;
+}
+
+}  // namespace quendravo::testing

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quendravo::testing {
+
+struct RunRequest {
+    std::vector<std::string> command;
+    std::string input;       // what standard input holds
+    std::string stdinPath;   // opened as standard input instead, when set
+    std::string stdoutPath;  // standard output goes there instead of being captured, when set
+};
+
+struct ProgramRun {
+    std::string out;
+    std::string err;
+    int exitStatus = -1;  // -1 unless the program exited by itself
+    int signal = 0;       // the signal that ended it, if one did
+    bool timedOut = false;
+};
+
+// Runs the command in a session of its own, so that it has no controlling
+// terminal and can never wait on the terminal of whoever runs the tests.
+// A run that outlives the time limit is killed and reported as timed out.
+ProgramRun runProgram(const RunRequest& request);
+
+}  // namespace quendravo::testing

@@ -1,0 +1,151 @@
+// Runs the real program on the inputs under transcripts/ and compares what
+// it writes, byte for byte, with the transcript beside each input.
+//
+// Usage: transcript_tests [gtest flags] [--crlf] PROGRAM [ARGS...]
+// With --crlf every line end is expected as CR LF.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program_run.hpp"
+
+namespace quendravo::testing {
+namespace {
+
+struct ProgramUnderTest {
+    std::vector<std::string> command;
+    bool crlf = false;
+};
+
+ProgramUnderTest& programUnderTest() {
+    static ProgramUnderTest program;
+    return program;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string fixture(const std::string& name) { return readFile(std::string(QUENDRAVO_TRANSCRIPTS_DIR "/") + name); }
+
+std::string withPlatformLineEnds(const std::string& text) {
+    if (!programUnderTest().crlf) {
+        return text;
+    }
+    std::string translated;
+    for (const char c : text) {
+        if (c == '\n') {
+            translated += '\r';
+        }
+        translated += c;
+    }
+    return translated;
+}
+
+bool hasBareLineFeed(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ProgramRun runOn(const std::string& input, const std::string& stdoutPath = "") {
+    RunRequest request;
+    request.command = programUnderTest().command;
+    request.input = input;
+    request.stdoutPath = stdoutPath;
+    return runProgram(request);
+}
+
+ProgramRun runReading(const std::string& stdinPath) {
+    RunRequest request;
+    request.command = programUnderTest().command;
+    request.stdinPath = stdinPath;
+    return runProgram(request);
+}
+
+const std::string kInputEnded = "\nquendravo: l'input e' terminato prima che fossero inseriti tutti i valori\n";
+const std::string kOutputFailed = "\nquendravo: impossibile scrivere sull'output standard\n";
+
+struct TranscriptCase {
+    const char* name;
+    int exitStatus;
+    const std::string* err;  // nullptr: nothing on standard error
+};
+
+const TranscriptCase kTranscripts[] = {
+    {"unit_bar", 0, nullptr},
+    {"copper_bar", 0, nullptr},
+    {"one_line", 0, nullptr},
+    {"no_final_newline", 0, nullptr},
+    {"not_numbers", 0, nullptr},
+    {"decimal_comma", 0, nullptr},
+    {"zero_radius", 0, nullptr},
+    {"zero_field", 0, nullptr},
+    {"overflow", 0, nullptr},
+    {"queries", 0, nullptr},
+    {"answer_si", 0, nullptr},
+    {"input_ends_at_answer", 0, nullptr},
+    {"empty_input", 1, &kInputEnded},
+    {"input_ends_at_radius", 1, &kInputEnded},
+    {"input_ends_at_instant", 1, &kInputEnded},
+};
+
+TEST(Transcript, EachInputGivesItsTranscript) {
+    for (const TranscriptCase& c : kTranscripts) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun result = runOn(fixture(std::string(c.name) + ".in"));
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitStatus, c.exitStatus);
+        EXPECT_EQ(result.out, withPlatformLineEnds(fixture(std::string(c.name) + ".out")));
+        EXPECT_EQ(result.err, c.err == nullptr ? std::string() : withPlatformLineEnds(*c.err));
+        if (programUnderTest().crlf) {
+            EXPECT_FALSE(hasBareLineFeed(result.out));
+        }
+    }
+}
+
+TEST(Transcript, UnwritableOutputIsNotASuccess) {
+    const ProgramRun result = runOn(fixture("unit_bar.in"), "/dev/full");
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, withPlatformLineEnds(kOutputFailed));
+}
+
+TEST(Transcript, UnreadableInputEndsLikeTheEndOfInput) {
+    // A directory opens but cannot be read.
+    const ProgramRun result = runReading("/");
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, withPlatformLineEnds(kInputEnded));
+}
+
+}  // namespace
+}  // namespace quendravo::testing
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    quendravo::testing::ProgramUnderTest& program = quendravo::testing::programUnderTest();
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (program.command.empty() && word == "--crlf") {
+            program.crlf = true;
+        } else {
+            program.command.push_back(word);
+        }
+    }
+    if (program.command.empty()) {
+        std::cerr << "usage: transcript_tests [gtest flags] [--crlf] PROGRAM [ARGS...]\n";
+        return 2;
+    }
+    return RUN_ALL_TESTS();
+}

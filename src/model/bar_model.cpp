@@ -44,7 +44,11 @@ BarQuantities computeBarQuantities(const BarInputs& inputs) {
 DdpReading ddpAt(const BarQuantities& bar, const float instant) {
     // The time constant stays in extended precision: it is never stored.
     const Extended timeConstant = widen(bar.resistance) * widen(bar.capacitance);
-    const double exponent = static_cast<double>(-(widen(instant) / timeConstant));
+    // Held in memory so that the sign change stays the last step: an
+    // optimiser may move it onto the instant, which is exact for numbers but
+    // turns a NaN quotient into a NaN of the other sign, printed differently.
+    const volatile Extended quotient = widen(instant) / timeConstant;
+    const double exponent = static_cast<double>(-quotient);
     // The power of the single-precision e, as the charging curve was always
     // computed here; the exponential function would change printed digits.
     const float decay = static_cast<float>(std::pow(static_cast<double>(kEulerE), exponent));

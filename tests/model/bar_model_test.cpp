@@ -166,6 +166,9 @@ TEST(DdpAt, DegenerateBarsNeverClampOnNaN) {
     const DdpReading undefined = ddpAt(computeBarQuantities(noField), 1e-19F);
     EXPECT_TRUE(std::isnan(undefined.value));
     EXPECT_FALSE(undefined.clamped);
+    // The capacitance is 0/0, a NaN with the sign bit set; the exponent
+    // changes that sign last, so the reading prints as "nan", not "-nan".
+    EXPECT_EQ(printed(undefined.value), "nan");
 
     // A zero time constant: at the start zero over zero, later the curve is
     // already at femmax.

@@ -90,7 +90,9 @@ public:
         return waitpid(pid_, &status, WNOHANG) == 0;
     }
 
-    void type(const std::string& bytes) const { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void type(const std::string& bytes) const {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
 
     void signal(const int number) const { kill(pid_, number); }
 
@@ -222,11 +224,8 @@ struct InterruptCase {
 };
 
 const InterruptCase kInterrupts[] = {
-    {"ctrl-c", "\x03", SIGINT},
-    {"ctrl-backslash", "\x1c", SIGQUIT},
-    {"terminate", nullptr, SIGTERM},
-    {"hang up", nullptr, SIGHUP},
-    {"quit", nullptr, SIGQUIT},
+    {"ctrl-c", "\x03", SIGINT},   {"ctrl-backslash", "\x1c", SIGQUIT}, {"terminate", nullptr, SIGTERM},
+    {"hang up", nullptr, SIGHUP}, {"quit", nullptr, SIGQUIT},
 };
 
 TEST(KeyWait, SignalsEndTheProgramWithTheModesRestored) {

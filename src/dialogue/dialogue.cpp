@@ -55,8 +55,8 @@ void writeReport(const Console& console, const BarQuantities& bar) {
     writePieces(out, texts::kNewline, texts::kCapacitanceLabel, bar.capacitance, texts::kCapacitanceUnit,
                 texts::kBlankLine);
     // The sentence breaks after the distance, as it always has.
-    writePieces(out, texts::kDistanceLabel, bar.distanceToDdpMax, texts::kNewline, texts::kTimeLabel,
-                bar.timeToDdpMax, texts::kTimeUnit, texts::kNewline);
+    writePieces(out, texts::kDistanceLabel, bar.distanceToDdpMax, texts::kNewline, texts::kTimeLabel, bar.timeToDdpMax,
+                texts::kTimeUnit, texts::kNewline);
 }
 
 }  // namespace

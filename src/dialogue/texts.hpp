@@ -37,7 +37,8 @@ inline constexpr std::string_view kFirstQuestion =
     "Si desidera calcolare il valore della ddp corrispondente ad un dato istante";
 inline constexpr std::string_view kLaterQuestion =
     "Si desidera calcolare il valore della ddp corrispondente ad un altro istante";
-inline constexpr std::string_view kQuestionTail = "(inserito dall'utente) precedente al raggiungimento della ddpmax? (s/n) ";
+inline constexpr std::string_view kQuestionTail =
+    "(inserito dall'utente) precedente al raggiungimento della ddpmax? (s/n) ";
 inline constexpr std::string_view kInstantPrompt =
     "Indicare l'istante (sec.) del quale di vuole conoscere la corrispondente ddp: ";
 inline constexpr std::string_view kReadingLead = "Dopo ";

@@ -21,8 +21,7 @@ BarQuantities computeBarQuantities(const BarInputs& inputs) {
     const float baseArea = store(widen(kPi) * widen(radiusSquared));
     const float resistance = store((widen(inputs.length) / widen(baseArea)) * widen(inputs.resistivity));
     const float femmax = store((widen(inputs.length) * widen(inputs.speed)) * widen(inputs.magneticField));
-    const float chargeForce =
-        store((widen(kElementaryCharge) * widen(inputs.speed)) * widen(inputs.magneticField));
+    const float chargeForce = store((widen(kElementaryCharge) * widen(inputs.speed)) * widen(inputs.magneticField));
     const float inducedField = store(widen(chargeForce) / widen(kElementaryCharge));
     const float capacitance =
         store(((widen(inducedField) * widen(baseArea)) * widen(kVacuumPermittivity)) / widen(femmax));

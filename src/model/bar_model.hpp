@@ -11,7 +11,7 @@ using Extended = long double;
 static_assert(std::numeric_limits<Extended>::digits == 64,
               "the bar formulas need an intermediate type with a 64-bit significand");
 
-inline constexpr float kElementaryCharge = 1.6e-19F;   // coulomb
+inline constexpr float kElementaryCharge = 1.6e-19F;      // coulomb
 inline constexpr float kVacuumPermittivity = 8.854e-12F;  // farad per metre
 inline constexpr float kEulerE = 2.7182817F;
 // Pi to eight decimals, on purpose not the full-precision value.

@@ -123,8 +123,9 @@ void checkReadings(const std::string& out) {
     for (std::size_t at = out.find(reading); at != std::string::npos; at = out.find(reading, at + 1)) {
         const std::string plain = joined({texts::kInstantPrompt, texts::kBlankLine});
         const std::string clamped = joined({texts::kInstantPrompt, texts::kNewline});
-        const bool afterPrompt = (at >= plain.size() && out.compare(at - plain.size(), plain.size(), plain) == 0) ||
-                                 (at >= clamped.size() && out.compare(at - clamped.size(), clamped.size(), clamped) == 0);
+        const bool afterPrompt =
+            (at >= plain.size() && out.compare(at - plain.size(), plain.size(), plain) == 0) ||
+            (at >= clamped.size() && out.compare(at - clamped.size(), clamped.size(), clamped) == 0);
         require(afterPrompt, "a reading without an instant prompt before it");
         const std::size_t lineEnd = out.find('\n', at);
         require(lineEnd == std::string::npos ||
@@ -164,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_
     const int status = quendravo::runDialogueOn(in, out, err, countKeyWait);
     const std::string& written = sink.text();
 
-    const std::string banner = joined({texts::kTitle, texts::kBlankLine, texts::kNewline, texts::kNote, texts::kBlankLine});
+    const std::string banner =
+        joined({texts::kTitle, texts::kBlankLine, texts::kNewline, texts::kNote, texts::kBlankLine});
     require(continuesWith(written, 0, banner), "the output does not begin with the banner");
     require(written.size() >= banner.size() || limited, "the banner is cut short");
 

@@ -38,12 +38,30 @@ struct ReportCase {
 const ReportCase kReportCases[] = {
     {"unit", kUnitBar, "3.14159", "0.31831", "1", "2.78157e-11", "4.07284e-11", "4.07284e-11"},
     {"copper", kCopperBar, "0.000314159", "0.000108225", "10", "1.39078e-15", "6.92383e-18", "6.92383e-19"},
-    {"extended 11.71", {1, 1, 11.71F, 1.72572836e-08F, 0.01F}, "0.000314159", "0.00064325", "11.71",
-     "2.37538e-16", "7.02862e-19", "7.02862e-19"},
-    {"extended 20.88", {1, 1, 20.88F, 1.43810697e-08F, 0.01F}, "0.000314159", "0.00095581", "20.88",
-     "1.33217e-16", "5.85718e-19", "5.85718e-19"},
-    {"extended 24.67", {1, 1, 24.67F, 1.05461178e-08F, 0.01F}, "0.000314159", "0.000828155", "24.67",
-     "1.12751e-16", "4.29526e-19", "4.29526e-19"},
+    {"extended 11.71",
+     {1, 1, 11.71F, 1.72572836e-08F, 0.01F},
+     "0.000314159",
+     "0.00064325",
+     "11.71",
+     "2.37538e-16",
+     "7.02862e-19",
+     "7.02862e-19"},
+    {"extended 20.88",
+     {1, 1, 20.88F, 1.43810697e-08F, 0.01F},
+     "0.000314159",
+     "0.00095581",
+     "20.88",
+     "1.33217e-16",
+     "5.85718e-19",
+     "5.85718e-19"},
+    {"extended 24.67",
+     {1, 1, 24.67F, 1.05461178e-08F, 0.01F},
+     "0.000314159",
+     "0.000828155",
+     "24.67",
+     "1.12751e-16",
+     "4.29526e-19",
+     "4.29526e-19"},
 };
 
 TEST(BarQuantities, ReportDigits) {
@@ -108,8 +126,8 @@ TEST(BarQuantities, DegenerateInputsGiveInfinitiesAndNaNs) {
     EXPECT_TRUE(std::isnan(still.capacitance));  // zero over zero
     EXPECT_TRUE(std::isnan(still.distanceToDdpMax));
 
-    const BarInputs huge{.magneticField = 1e30F, .speed = 1e30F, .length = 1e30F, .resistivity = 1e30F,
-                         .radius = 1e30F};
+    const BarInputs huge{
+        .magneticField = 1e30F, .speed = 1e30F, .length = 1e30F, .resistivity = 1e30F, .radius = 1e30F};
     const BarQuantities giant = computeBarQuantities(huge);
     EXPECT_TRUE(std::isinf(giant.radiusSquared));
     EXPECT_TRUE(std::isinf(giant.femmax));

@@ -85,7 +85,7 @@ public:
         return false;
     }
 
-    bool stillRunning() {
+    [[nodiscard]] bool stillRunning() const {
         int status = 0;
         return waitpid(pid_, &status, WNOHANG) == 0;
     }

@@ -25,6 +25,13 @@ constexpr int kKeyTailMillis = 100;
 constexpr int kNoByte = -1;
 constexpr int kEscape = 0x1B;
 constexpr std::size_t kLongestControlSequence = 32;
+// A control sequence ends with a byte from '@' to '~'.
+constexpr int kFirstFinalByte = 0x40;
+constexpr int kLastFinalByte = 0x7E;
+// UTF-8 lead bytes of characters of two, three and four bytes.
+constexpr int kLeadOfTwo = 0xC0;
+constexpr int kLeadOfThree = 0xE0;
+constexpr int kLeadOfFour = 0xF0;
 
 struct SignalHold {
     sigset_t previousMask;
@@ -145,13 +152,13 @@ int readTrailingByte(const int tty) {
 }
 
 int utf8ContinuationCount(const int leadByte) {
-    if (leadByte >= 0xF0) {
+    if (leadByte >= kLeadOfFour) {
         return 3;
     }
-    if (leadByte >= 0xE0) {
+    if (leadByte >= kLeadOfThree) {
         return 2;
     }
-    return leadByte >= 0xC0 ? 1 : 0;
+    return leadByte >= kLeadOfTwo ? 1 : 0;
 }
 
 void consumeControlSequence(const int tty) {
@@ -160,9 +167,9 @@ void consumeControlSequence(const int tty) {
         readTrailingByte(tty);
         return;
     }
-    // Parameters and intermediates run until a final byte from @ to ~.
+    // Parameters and intermediates run until the final byte.
     for (std::size_t length = 0; byte != kNoByte && length < kLongestControlSequence; ++length) {
-        if (byte >= 0x40 && byte <= 0x7E) {
+        if (byte >= kFirstFinalByte && byte <= kLastFinalByte) {
             return;
         }
         byte = readTrailingByte(tty);

@@ -1,5 +1,6 @@
 #include "dialogue/dialogue.hpp"
 
+#include <array>
 #include <iostream>
 #include <string_view>
 
@@ -18,10 +19,12 @@ struct InputPrompt {
     float BarInputs::*field;
 };
 
-constexpr InputPrompt kInputPrompts[] = {
-    {texts::kFieldPrompt, &BarInputs::magneticField}, {texts::kSpeedPrompt, &BarInputs::speed},
-    {texts::kLengthPrompt, &BarInputs::length},       {texts::kResistivityPrompt, &BarInputs::resistivity},
-    {texts::kRadiusPrompt, &BarInputs::radius},
+constexpr std::array kInputPrompts{
+    InputPrompt{texts::kFieldPrompt, &BarInputs::magneticField},
+    InputPrompt{texts::kSpeedPrompt, &BarInputs::speed},
+    InputPrompt{texts::kLengthPrompt, &BarInputs::length},
+    InputPrompt{texts::kResistivityPrompt, &BarInputs::resistivity},
+    InputPrompt{texts::kRadiusPrompt, &BarInputs::radius},
 };
 
 struct InputsRead {

@@ -8,7 +8,8 @@ namespace quendravo {
 // single precision only once, when the result is stored in its field. The
 // printed digits depend on it: double in its place changes some of them.
 using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
+inline constexpr int kExtendedSignificandBits = 64;
+static_assert(std::numeric_limits<Extended>::digits == kExtendedSignificandBits,
               "the bar formulas need an intermediate type with a 64-bit significand");
 
 inline constexpr float kElementaryCharge = 1.6e-19F;      // coulomb

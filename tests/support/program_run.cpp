@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace quendravo::testing {
 
@@ -50,11 +52,9 @@ int inputDescriptor(const RunRequest& request) {
     dup2(input, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& word : request.command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv(request.command.size() + 1, nullptr);
+    std::transform(request.command.begin(), request.command.end(), argv.begin(),
+                   [](const std::string& word) { return const_cast<char*>(word.c_str()); });
     execvp(argv[0], argv.data());
     _exit(127);
 }
@@ -93,7 +93,7 @@ void collect(std::array<pollfd, 2>& pipes, std::array<std::string*, 2> sinks, Pr
             }
         }
     }
-    for (pollfd& pipe : pipes) {
+    for (const pollfd& pipe : pipes) {
         if (pipe.fd >= 0) {
             close(pipe.fd);
         }
@@ -110,7 +110,7 @@ int reap(ProgramRun& run, const pid_t pid, const Clock::time_point deadline) {
         if (done == 0 && Clock::now() >= deadline) {
             killRun(run, pid);
         } else if (done == 0) {
-            usleep(1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 }

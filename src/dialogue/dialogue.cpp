@@ -87,6 +87,11 @@ int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const 
     return 0;
 }
 
-int runDialogue() { return runDialogueOn(std::cin, std::cout, std::cerr, waitForKey); }
+int runDialogue() {
+    // Nothing else writes through C stdio, so the standard streams can keep
+    // buffers of their own instead of passing each character through it.
+    std::ios_base::sync_with_stdio(false);
+    return runDialogueOn(std::cin, std::cout, std::cerr, waitForKey);
+}
 
 }  // namespace quendravo

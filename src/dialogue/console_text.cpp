@@ -1,5 +1,6 @@
 #include "dialogue/console_text.hpp"
 
+#include <cmath>
 #include <istream>
 #include <limits>
 
@@ -17,6 +18,13 @@ void discardRestOfLine(std::istream& in) {
 }
 
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, const WrittenNumber number) {
+    if (std::isnan(number.value)) {
+        return out << (std::signbit(number.value) ? "-nan" : "nan");
+    }
+    return out << number.value;
+}
 
 void adoptConsoleConventions(const Console& console) {
     console.out << std::unitbuf;

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <ostream>
 #include <string_view>
+#include <type_traits>
 
 namespace quendravo {
 
@@ -29,10 +30,28 @@ struct NumberRead {
 // before its read, and the input stream flushes the output before reading.
 void adoptConsoleConventions(const Console& console);
 
+// A number as the dialogue writes it: the stream's default format, except
+// that a NaN is "nan" or "-nan" by its sign on every platform, as some C
+// runtimes write every NaN as "nan".
+struct WrittenNumber {
+    float value;
+};
+
+std::ostream& operator<<(std::ostream& out, WrittenNumber number);
+
+template <typename Piece>
+auto asWritten(const Piece& piece) {
+    if constexpr (std::is_same_v<Piece, float>) {
+        return WrittenNumber{piece};
+    } else {
+        return std::string_view(piece);
+    }
+}
+
 // Writes each piece with its own insertion; true while the output holds.
 template <typename... Pieces>
 bool writePieces(std::ostream& out, const Pieces&... pieces) {
-    (out << ... << pieces);
+    (out << ... << asWritten(pieces));
     return static_cast<bool>(out);
 }
 

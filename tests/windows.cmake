@@ -1,0 +1,42 @@
+# Tests of the Windows build, run under Wine on the build machine: the model
+# tests cross-built, and the transcripts of quendravo.exe compared by the
+# host's own transcript runner (QUENDRAVO_HOST_TRANSCRIPT_TESTS, the
+# transcript_tests of a native build).
+
+set(QUENDRAVO_HOST_TRANSCRIPT_TESTS "" CACHE FILEPATH "transcript_tests of a native build, to run on quendravo.exe")
+
+# No MinGW build of GoogleTest is packaged; Debian ships its sources.
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+add_executable(model_tests model/bar_model_test.cpp)
+target_link_libraries(model_tests PRIVATE quendravo_model GTest::gtest_main)
+target_link_options(model_tests PRIVATE -static)
+add_test(NAME model COMMAND model_tests)
+
+if(QUENDRAVO_HOST_TRANSCRIPT_TESTS)
+  add_test(NAME transcripts COMMAND ${QUENDRAVO_HOST_TRANSCRIPT_TESTS} --crlf ${QUENDRAVO_WINE}
+                                    $<TARGET_FILE:quendravo>)
+endif()
+
+if(QUENDRAVO_WINE)
+  # A prefix of the build's own, prepared once, and one server kept alive for
+  # the whole run, so that each start of a program under Wine is quick.
+  find_program(QUENDRAVO_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+  set(wine_environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix;WINEDEBUG=-all")
+  # The server lingers a minute after its last client, should the stop below
+  # never run; it must not hold ctest's output open.
+  add_test(NAME wine_prefix
+           COMMAND sh -c "mkdir -p \"$WINEPREFIX\" && '${QUENDRAVO_WINESERVER}' -p60 </dev/null >/dev/null 2>&1 \
+                          && '${QUENDRAVO_WINE}' wineboot -i >/dev/null 2>&1")
+  add_test(NAME wine_server_stop COMMAND ${QUENDRAVO_WINESERVER} -k)
+  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_environment}")
+  set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")
+  set(wine_tests model)
+  if(QUENDRAVO_HOST_TRANSCRIPT_TESTS)
+    list(APPEND wine_tests transcripts)
+  endif()
+  set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${wine_environment}")
+endif()

@@ -87,11 +87,6 @@ int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const 
     return 0;
 }
 
-int runDialogue() {
-    // Nothing else writes through C stdio, so the standard streams can keep
-    // buffers of their own instead of passing each character through it.
-    std::ios_base::sync_with_stdio(false);
-    return runDialogueOn(std::cin, std::cout, std::cerr, waitForKey);
-}
+int runDialogue() { return runDialogueOn(std::cin, std::cout, std::cerr, waitForKey); }
 
 }  // namespace quendravo

@@ -8,7 +8,7 @@ namespace quendravo {
 
 namespace {
 
-bool askForInstant(const Console& console, const std::string_view lead, const std::string_view question) {
+bool askWhetherToQuery(const Console& console, const std::string_view lead, const std::string_view question) {
     return writePieces(console.out, lead, question, texts::kNewline, texts::kQuestionTail);
 }
 
@@ -22,7 +22,7 @@ void writeReading(const Console& console, const float instant, const DdpReading&
 }  // namespace
 
 Flow runInstantQueries(const Console& console, const BarQuantities& bar) {
-    if (!askForInstant(console, texts::kNewline, texts::kFirstQuestion)) {
+    if (!askWhetherToQuery(console, texts::kNewline, texts::kFirstQuestion)) {
         return Flow::outputFailed;
     }
     while (readYes(console)) {
@@ -31,7 +31,7 @@ Flow runInstantQueries(const Console& console, const BarQuantities& bar) {
             return instant.flow;
         }
         writeReading(console, instant.value, ddpAt(bar, instant.value));
-        if (!askForInstant(console, texts::kBlankLine, texts::kLaterQuestion)) {
+        if (!askWhetherToQuery(console, texts::kBlankLine, texts::kLaterQuestion)) {
             return Flow::outputFailed;
         }
     }

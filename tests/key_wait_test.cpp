@@ -34,12 +34,33 @@ bool sameModes(const termios& a, const termios& b) {
 
 // The program at its key wait: started on a fresh pseudo-terminal with the
 // five inputs and a "no" on standard input.
+//
+// Under job control the pseudo-terminal's session leader acts as a minimal
+// shell: the program runs in a process group of its own in the foreground,
+// so that a stop from the keyboard stops it, and the shell tells the test of
+// each stop and continues the program when asked. Unlike a real shell it
+// leaves the terminal's modes alone, so what the test sees is the program's
+// own doing.
 class WaitingProgram {
 public:
-    WaitingProgram() {
+    explicit WaitingProgram(const bool underJobControl = false) {
+        std::array<int, 2> stops{-1, -1};
+        std::array<int, 2> resumes{-1, -1};
+        if (underJobControl && (pipe2(stops.data(), O_CLOEXEC) != 0 || pipe2(resumes.data(), O_CLOEXEC) != 0)) {
+            return;
+        }
         const pid_t pid = forkpty(&master_, nullptr, nullptr, nullptr);
         if (pid == 0) {
+            if (underJobControl) {
+                superviseProgram(stops[1], resumes[0]);
+            }
             becomeProgram();
+        }
+        if (underJobControl) {
+            close(stops[1]);
+            close(resumes[0]);
+            stops_ = stops[0];
+            resumes_ = resumes[1];
         }
         pid_ = pid;
         if (pid_ < 0 || tcgetattr(master_, &modesBefore_) != 0) {
@@ -63,6 +84,11 @@ public:
         }
         if (master_ >= 0) {
             close(master_);
+        }
+        for (const int end : {stops_, resumes_}) {
+            if (end >= 0) {
+                close(end);
+            }
         }
     }
 
@@ -95,6 +121,22 @@ public:
     }
 
     void signal(const int number) const { kill(pid_, number); }
+
+    // Under job control: whether the program stopped within the time allowed.
+    bool awaitStop() {
+        const auto deadline = Clock::now() + kPatience;
+        pollfd stopped{.fd = stops_, .events = POLLIN, .revents = 0};
+        while (Clock::now() < deadline) {
+            readScreen(0);
+            char event = 0;
+            if (poll(&stopped, 1, 10) > 0 && read(stops_, &event, 1) == 1) {
+                return event == 'S';
+            }
+        }
+        return false;
+    }
+
+    void resume() const { ASSERT_EQ(write(resumes_, "C", 1), 1); }
 
     // The wait status once the program has ended, or -1 if it did not.
     int awaitEnd() {
@@ -144,6 +186,43 @@ private:
         _exit(127);
     }
 
+    // The session leader's part under job control. The program's end is
+    // mirrored in the leader's own, so the test reads it from the leader.
+    [[noreturn]] static void superviseProgram(const int stops, const int resumes) {
+        std::signal(SIGTTOU, SIG_IGN);  // handing the terminal to a group, from outside it
+        const pid_t program = fork();
+        if (program == 0) {
+            setpgid(0, 0);
+            tcsetpgrp(STDIN_FILENO, getpid());
+            std::signal(SIGTTOU, SIG_DFL);
+            becomeProgram();
+        }
+        setpgid(program, program);
+        tcsetpgrp(STDIN_FILENO, program);
+        for (;;) {
+            int status = 0;
+            if (waitpid(program, &status, WUNTRACED) != program) {
+                _exit(125);
+            }
+            if (WIFEXITED(status)) {
+                _exit(WEXITSTATUS(status));
+            }
+            if (WIFSIGNALED(status)) {
+                std::signal(WTERMSIG(status), SIG_DFL);
+                raise(WTERMSIG(status));
+                // Reached when the signal does not end the process after all.
+                // cppcheck-suppress unreachableCode
+                _exit(125);
+            }
+            char go = 0;
+            if (write(stops, "S", 1) != 1 || read(resumes, &go, 1) != 1) {
+                _exit(125);
+            }
+            tcsetpgrp(STDIN_FILENO, program);
+            kill(-program, SIGCONT);
+        }
+    }
+
     void readScreen(const int millis) {
         pollfd readable{.fd = master_, .events = POLLIN, .revents = 0};
         while (poll(&readable, 1, millis) > 0 && (readable.revents & POLLIN) != 0) {
@@ -158,6 +237,8 @@ private:
 
     int master_ = -1;
     int slave_ = -1;
+    int stops_ = -1;
+    int resumes_ = -1;
     pid_t pid_ = -1;
     bool started_ = false;
     bool reaped_ = false;
@@ -244,6 +325,28 @@ TEST(KeyWait, SignalsEndTheProgramWithTheModesRestored) {
         EXPECT_EQ(WTERMSIG(status), interrupt.signal);
         EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyWait, StoppedFromTheKeyboardItRestoresTheModesAndWaitsAgainWhenContinued) {
+    WaitingProgram program(true);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.reachWait()) << program.screen();
+    program.type("\x1a");
+    ASSERT_TRUE(program.awaitStop());
+    EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+
+    program.resume();
+    ASSERT_TRUE(program.reachWait()) << "back in key mode after the continue";
+    program.type("x");
+    const int status = program.awaitEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+    EXPECT_EQ(program.unreadInput(), "");
 }
 
 }  // namespace

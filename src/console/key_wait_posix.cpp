@@ -15,9 +15,9 @@ namespace quendravo {
 
 namespace {
 
-// The signals that may end the program while the terminal is in key mode;
-// each is held back until the modes are restored, then takes its course.
-constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals that may end or stop the program while the terminal is in key
+// mode; each is held back until the modes are restored, then takes its course.
+constexpr std::array kHeldSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
 
 // How long the later bytes of one key may trail its first: a terminal sends
 // an escape sequence in one burst, a slow remote link spreads it a little.
@@ -35,26 +35,26 @@ constexpr int kLeadOfFour = 0xF0;
 
 struct SignalHold {
     sigset_t previousMask;
-    sigset_t waitMask;  // the previous mask with the ending signals let through
-    std::array<struct sigaction, kEndingSignals.size()> previousActions;
-    std::array<bool, kEndingSignals.size()> caught;
+    sigset_t waitMask;  // the previous mask with the held signals let through
+    std::array<struct sigaction, kHeldSignals.size()> previousActions;
+    std::array<bool, kHeldSignals.size()> caught;
 };
 
 // Installed one-shot: once it has run, the signal's action is back to the
 // default, which is how firedSignal tells which signal interrupted the wait.
 void interruptWait(int /*signal*/) {}
 
-SignalHold holdEndingSignals() {
+SignalHold holdSignals() {
     SignalHold hold{};
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int signal : kEndingSignals) {
-        sigaddset(&ending, signal);
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : kHeldSignals) {
+        sigaddset(&held, signal);
     }
-    sigprocmask(SIG_BLOCK, &ending, &hold.previousMask);
+    sigprocmask(SIG_BLOCK, &held, &hold.previousMask);
     hold.waitMask = hold.previousMask;
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        const int signal = kEndingSignals[i];
+    for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
+        const int signal = kHeldSignals[i];
         sigaction(signal, nullptr, &hold.previousActions[i]);
         // An ignored or already blocked signal is left as the caller set it.
         if (hold.previousActions[i].sa_handler != SIG_DFL || sigismember(&hold.previousMask, signal) == 1) {
@@ -73,21 +73,21 @@ SignalHold holdEndingSignals() {
 }
 
 int firedSignal(const SignalHold& hold) {
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
         struct sigaction current {};
-        if (hold.caught[i] && sigaction(kEndingSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-            return kEndingSignals[i];
+        if (hold.caught[i] && sigaction(kHeldSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            return kHeldSignals[i];
         }
     }
     return 0;
 }
 
 // Puts every action and the mask back; a signal that came during the wait is
-// raised again first, so that it ends the program as it would have.
-void releaseEndingSignals(const SignalHold& hold, const int fired) {
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+// raised again first, so that it ends or stops the program as it would have.
+void releaseSignals(const SignalHold& hold, const int fired) {
+    for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
         if (hold.caught[i]) {
-            sigaction(kEndingSignals[i], &hold.previousActions[i], nullptr);
+            sigaction(kHeldSignals[i], &hold.previousActions[i], nullptr);
         }
     }
     if (fired != 0) {
@@ -206,6 +206,20 @@ void waitInKeyMode(const int tty, const termios& saved, const SignalHold& hold) 
     setModes(tty, saved);
 }
 
+// One wait in key mode, from the modes as found to the same modes restored.
+// Returns the signal that interrupted it, once that has taken its course.
+int waitOnce(const int tty) {
+    termios saved{};
+    if (tcgetattr(tty, &saved) != 0) {
+        return 0;
+    }
+    const SignalHold hold = holdSignals();
+    waitInKeyMode(tty, saved, hold);
+    const int fired = firedSignal(hold);
+    releaseSignals(hold, fired);
+    return fired;
+}
+
 }  // namespace
 
 void waitForKey() {
@@ -214,15 +228,11 @@ void waitForKey() {
     if (tty < 0) {
         return;  // no terminal: a service, a job, a pipeline in a new session
     }
-    termios saved{};
-    if (tty >= FD_SETSIZE || tcgetattr(tty, &saved) != 0) {
-        close(tty);
-        return;
+    // Stopped from the keyboard and continued, the program waits again, in
+    // modes taken afresh from whatever the shell left meanwhile.
+    while (tty < FD_SETSIZE && waitOnce(tty) == SIGTSTP) {
     }
-    const SignalHold hold = holdEndingSignals();
-    waitInKeyMode(tty, saved, hold);
     close(tty);
-    releaseEndingSignals(hold, firedSignal(hold));
 }
 
 }  // namespace quendravo

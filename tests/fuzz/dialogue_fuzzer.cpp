@@ -67,7 +67,7 @@ void require(const bool holds, const char* what) {
     }
 }
 
-std::size_t count(const std::string& text, const std::string& piece) {
+std::size_t count(const std::string& text, const std::string_view piece) {
     std::size_t found = 0;
     for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
         ++found;
@@ -80,6 +80,11 @@ std::size_t count(const std::string& text, const std::string& piece) {
 bool continuesWith(const std::string& text, const std::size_t at, const std::string& expected) {
     const std::size_t length = std::min(expected.size(), text.size() - at);
     return text.compare(at, length, expected, 0, length) == 0;
+}
+
+// Whether `piece` stands in the text right before `at`.
+bool precededBy(const std::string& text, const std::size_t at, const std::string& piece) {
+    return at >= piece.size() && text.compare(at - piece.size(), piece.size(), piece) == 0;
 }
 
 std::string joined(std::initializer_list<std::string_view> pieces) {
@@ -119,17 +124,15 @@ void checkInputPrompts(const std::string& out, const bool reportShown) {
 // Every reading stands right after an instant prompt, and after every
 // reading comes the question in its second wording.
 void checkReadings(const std::string& out) {
-    const std::string reading = joined({texts::kReadingLead});
-    for (std::size_t at = out.find(reading); at != std::string::npos; at = out.find(reading, at + 1)) {
-        const std::string plain = joined({texts::kInstantPrompt, texts::kBlankLine});
-        const std::string clamped = joined({texts::kInstantPrompt, texts::kNewline});
-        const bool afterPrompt =
-            (at >= plain.size() && out.compare(at - plain.size(), plain.size(), plain) == 0) ||
-            (at >= clamped.size() && out.compare(at - clamped.size(), clamped.size(), clamped) == 0);
-        require(afterPrompt, "a reading without an instant prompt before it");
+    const std::string plain = joined({texts::kInstantPrompt, texts::kBlankLine});
+    const std::string clamped = joined({texts::kInstantPrompt, texts::kNewline});
+    const std::string nextQuestion = joined({texts::kBlankLine, texts::kLaterQuestion});
+    for (std::size_t at = out.find(texts::kReadingLead); at != std::string::npos;
+         at = out.find(texts::kReadingLead, at + 1)) {
+        require(precededBy(out, at, plain) || precededBy(out, at, clamped),
+                "a reading without an instant prompt before it");
         const std::size_t lineEnd = out.find('\n', at);
-        require(lineEnd == std::string::npos ||
-                    continuesWith(out, lineEnd, joined({texts::kBlankLine, texts::kLaterQuestion})),
+        require(lineEnd == std::string::npos || continuesWith(out, lineEnd, nextQuestion),
                 "a reading not followed by the next question");
     }
 }
@@ -176,9 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_
     if (status == 0) {
         require(keyWaits == 1, "a completed run without exactly one key wait");
         require(err.str().empty(), "a completed run wrote to standard error");
-        require(written.size() >= farewell.size() &&
-                    written.compare(written.size() - farewell.size(), farewell.size(), farewell) == 0,
-                "a completed run does not end with the farewell");
+        require(precededBy(written, written.size(), farewell), "a completed run does not end with the farewell");
     } else {
         require(status == 1, "an exit status other than 0 and 1");
         require(keyWaits == 0, "a key wait after an early stop");
@@ -191,14 +192,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_
     }
 
     const bool reportShown = written.find(texts::kAreaLabel) != std::string::npos;
-    require(count(written, std::string(texts::kAreaLabel)) <= 1, "more than one report");
+    require(count(written, texts::kAreaLabel) <= 1, "more than one report");
     checkInputPrompts(written, reportShown);
     checkReadings(written);
-    const std::size_t valuesShown = (reportShown ? 5 : 0) + count(written, std::string(texts::kReadingLead));
+    const std::size_t valuesShown = (reportShown ? 5 : 0) + count(written, texts::kReadingLead);
     require(valuesShown <= digitRuns(input), "a value shown that was never read");
     if (status == 0) {
         require(reportShown, "a completed run without a report");
-        require(count(written, std::string(texts::kFirstQuestion)) == 1, "the first question not asked once");
+        require(count(written, texts::kFirstQuestion) == 1, "the first question not asked once");
     }
     return 0;
 }

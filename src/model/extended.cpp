@@ -1,0 +1,444 @@
+#include "model/extended.hpp"
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+namespace quendravo {
+
+struct ExtendedArithmetic {
+    using Kind = Extended::Kind;
+    using Parts = Extended::Parts;
+    static Parts parts(const Extended& value) { return value.parts_; }
+    static Extended make(const Parts& parts) { return Extended(parts); }
+};
+
+namespace {
+
+using Kind = ExtendedArithmetic::Kind;
+using Parts = ExtendedArithmetic::Parts;
+
+constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+// The x87 "real indefinite": negative, with only the integer and quiet bits.
+constexpr Parts kDefaultNaN{.kind = Kind::nan, .negative = true, .exponent = 0, .significand = kTopBit | kQuietBit};
+
+// An unsigned 128-bit integer in two halves, since standard C++ has none.
+struct Wide {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+
+bool isZero(const Wide& value) { return value.high == 0 && value.low == 0; }
+
+bool isLess(const Wide& left, const Wide& right) {
+    return left.high != right.high ? left.high < right.high : left.low < right.low;
+}
+
+bool isEqual(const Wide& left, const Wide& right) { return left.high == right.high && left.low == right.low; }
+
+Wide sum(const Wide& left, const Wide& right) {
+    const std::uint64_t low = left.low + right.low;
+    return Wide{.high = left.high + right.high + (low < left.low ? 1U : 0U), .low = low};
+}
+
+Wide difference(const Wide& left, const Wide& right) {
+    return Wide{.high = left.high - right.high - (left.low < right.low ? 1U : 0U), .low = left.low - right.low};
+}
+
+// Shifts by 0 to 127 bits.
+Wide shiftedLeft(const Wide& value, const int bits) {
+    if (bits == 0) {
+        return value;
+    }
+    if (bits < 64) {
+        return Wide{.high = (value.high << bits) | (value.low >> (64 - bits)), .low = value.low << bits};
+    }
+    return Wide{.high = value.low << (bits - 64), .low = 0};
+}
+
+Wide shiftedRight(const Wide& value, const int bits) {
+    if (bits == 0) {
+        return value;
+    }
+    if (bits < 64) {
+        return Wide{.high = value.high >> bits, .low = (value.low >> bits) | (value.high << (64 - bits))};
+    }
+    return Wide{.high = 0, .low = value.high >> (bits - 64)};
+}
+
+// The lowest 1 to 128 bits.
+Wide lowestBits(const Wide& value, const int bits) {
+    if (bits >= 128) {
+        return value;
+    }
+    if (bits > 64) {
+        return Wide{.high = value.high & ((std::uint64_t{1} << (bits - 64)) - 1), .low = value.low};
+    }
+    if (bits == 64) {
+        return Wide{.high = 0, .low = value.low};
+    }
+    return Wide{.high = 0, .low = value.low & ((std::uint64_t{1} << bits) - 1)};
+}
+
+int leadingZeros(const Wide& value) {
+    return value.high != 0 ? std::countl_zero(value.high) : 64 + std::countl_zero(value.low);
+}
+
+Wide fullProduct(const std::uint64_t left, const std::uint64_t right) {
+    constexpr std::uint64_t kHalf = 0xFFFFFFFFU;
+    const std::uint64_t lowLow = (left & kHalf) * (right & kHalf);
+    const std::uint64_t lowHigh = (left & kHalf) * (right >> 32);
+    const std::uint64_t highLow = (left >> 32) * (right & kHalf);
+    const std::uint64_t highHigh = (left >> 32) * (right >> 32);
+    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & kHalf) + (highLow & kHalf);
+    return Wide{.high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+                .low = (middle << 32) | (lowLow & kHalf)};
+}
+
+struct QuotientDigit {
+    std::uint64_t quotient;
+    std::uint64_t remainder;
+};
+
+// (high * 2^64 + low) / divisor for a divisor with its top bit set and
+// high below it, so that the quotient fits: long division in 32-bit digits
+// (Knuth's algorithm D, as in Hacker's Delight).
+QuotientDigit divideWide(const std::uint64_t high, const std::uint64_t low, const std::uint64_t divisor) {
+    constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+    const std::uint64_t divisorHigh = divisor >> 32;
+    const std::uint64_t divisorLow = divisor & (kBase - 1);
+    const std::uint64_t lowHigh = low >> 32;
+    const std::uint64_t lowLow = low & (kBase - 1);
+
+    std::uint64_t first = high / divisorHigh;
+    std::uint64_t estimate = high - first * divisorHigh;
+    while (first >= kBase || first * divisorLow > kBase * estimate + lowHigh) {
+        --first;
+        estimate += divisorHigh;
+        if (estimate >= kBase) {
+            break;
+        }
+    }
+    const std::uint64_t partial = high * kBase + lowHigh - first * divisor;
+
+    std::uint64_t second = partial / divisorHigh;
+    estimate = partial - second * divisorHigh;
+    while (second >= kBase || second * divisorLow > kBase * estimate + lowLow) {
+        --second;
+        estimate += divisorHigh;
+        if (estimate >= kBase) {
+            break;
+        }
+    }
+    return QuotientDigit{.quotient = first * kBase + second, .remainder = partial * kBase + lowLow - second * divisor};
+}
+
+// A binary interchange format, by the exponents of its largest and smallest
+// normal numbers.
+struct Format {
+    int precision;
+    std::int32_t minExponent;
+    std::int32_t maxExponent;
+};
+
+constexpr Format kX87Format{.precision = 64, .minExponent = -16382, .maxExponent = 16383};
+constexpr Format kDoubleFormat{.precision = 53, .minExponent = -1022, .maxExponent = 1023};
+constexpr Format kFloatFormat{.precision = 24, .minExponent = -126, .maxExponent = 127};
+
+// magnitude * 2^unitExponent, the magnitude below 2^precision.
+struct Rounded {
+    std::uint64_t magnitude;
+    std::int32_t unitExponent;
+    bool overflow;
+};
+
+// Rounds significand * 2^(exponent - 127), the significand's top bit set, to
+// nearest even in the format, its denormals included. A result that is not
+// exact must arrive with its lowest bit set (sticky), and with the bits the
+// format keeps at least two places above it.
+Rounded roundedTo(const Format& format, const Wide& significand, const std::int32_t exponent) {
+    int shift = 128 - format.precision;
+    if (exponent < format.minExponent) {
+        const std::int32_t below = format.minExponent - exponent;
+        shift = below > 128 ? 129 : shift + static_cast<int>(below);
+    }
+    const std::int32_t unitExponent = exponent - 127 + shift;
+    if (shift > 128) {
+        return Rounded{.magnitude = 0, .unitExponent = unitExponent, .overflow = false};
+    }
+    std::uint64_t magnitude = shift == 128 ? 0 : shiftedRight(significand, shift).low;
+    const Wide dropped = lowestBits(significand, shift);
+    const Wide half = shiftedLeft(Wide{.high = 0, .low = 1}, shift - 1);
+    const bool up = isLess(half, dropped) || (isEqual(dropped, half) && (magnitude & 1U) != 0);
+    Rounded rounded{.magnitude = magnitude, .unitExponent = unitExponent, .overflow = false};
+    if (up) {
+        ++magnitude;
+        const std::uint64_t carried = format.precision == 64 ? 0 : std::uint64_t{1} << format.precision;
+        if (magnitude == carried) {
+            magnitude = std::uint64_t{1} << (format.precision - 1);
+            ++rounded.unitExponent;
+        }
+        rounded.magnitude = magnitude;
+    }
+    rounded.overflow = rounded.magnitude != 0 &&
+                       rounded.unitExponent + (63 - std::countl_zero(rounded.magnitude)) > format.maxExponent;
+    return rounded;
+}
+
+Parts fromRounded(const Rounded& rounded, const bool negative) {
+    if (rounded.overflow) {
+        return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
+    }
+    if (rounded.magnitude == 0) {
+        return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
+    }
+    const int zeros = std::countl_zero(rounded.magnitude);
+    return Parts{.kind = Kind::finite,
+                 .negative = negative,
+                 .exponent = rounded.unitExponent + 63 - zeros,
+                 .significand = rounded.magnitude << zeros};
+}
+
+Parts roundedResult(const Wide& significand, const std::int32_t exponent, const bool negative) {
+    return fromRounded(roundedTo(kX87Format, significand, exponent), negative);
+}
+
+// An interchange format's bit fields.
+struct Layout {
+    Format format;
+    int fractionBits;
+    int exponentBits;
+};
+
+constexpr Layout kDoubleLayout{.format = kDoubleFormat, .fractionBits = 52, .exponentBits = 11};
+constexpr Layout kFloatLayout{.format = kFloatFormat, .fractionBits = 23, .exponentBits = 8};
+
+// Exact, as the x87 loads it: a signalling NaN is made quiet.
+Parts decoded(const Layout& layout, const std::uint64_t bits) {
+    const std::uint64_t fractionMask = (std::uint64_t{1} << layout.fractionBits) - 1;
+    const std::uint64_t fraction = bits & fractionMask;
+    const auto biased = static_cast<std::int32_t>((bits >> layout.fractionBits) & ((1U << layout.exponentBits) - 1));
+    const bool negative = (bits >> (layout.fractionBits + layout.exponentBits)) != 0;
+    const int fractionShift = 63 - layout.fractionBits;
+    if (biased == layout.format.maxExponent * 2 + 1) {
+        if (fraction == 0) {
+            return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
+        }
+        return Parts{.kind = Kind::nan,
+                     .negative = negative,
+                     .exponent = 0,
+                     .significand = kTopBit | kQuietBit | (fraction << fractionShift)};
+    }
+    if (biased == 0) {
+        if (fraction == 0) {
+            return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
+        }
+        const int zeros = std::countl_zero(fraction);
+        return Parts{.kind = Kind::finite,
+                     .negative = negative,
+                     .exponent = layout.format.minExponent - (zeros - fractionShift),
+                     .significand = fraction << zeros};
+    }
+    return Parts{.kind = Kind::finite,
+                 .negative = negative,
+                 .exponent = biased - layout.format.maxExponent,
+                 .significand = kTopBit | (fraction << fractionShift)};
+}
+
+// Rounded to nearest even, as the x87 stores it; a NaN keeps its sign and the
+// top of its payload.
+std::uint64_t encoded(const Layout& layout, const Parts& value) {
+    const std::uint64_t sign = value.negative ? std::uint64_t{1} << (layout.fractionBits + layout.exponentBits) : 0;
+    const std::uint64_t allOnes = (std::uint64_t{1} << layout.exponentBits) - 1;
+    switch (value.kind) {
+        case Kind::zero:
+            return sign;
+        case Kind::infinity:
+            return sign | (allOnes << layout.fractionBits);
+        case Kind::nan:
+            return sign | (allOnes << layout.fractionBits) | ((value.significand << 1) >> (64 - layout.fractionBits));
+        case Kind::finite:
+            break;
+    }
+    const Rounded rounded = roundedTo(layout.format, Wide{.high = value.significand, .low = 0}, value.exponent);
+    if (rounded.overflow) {
+        return sign | (allOnes << layout.fractionBits);
+    }
+    const std::uint64_t hidden = std::uint64_t{1} << layout.fractionBits;
+    if (rounded.magnitude < hidden) {
+        return sign | rounded.magnitude;
+    }
+    const auto biased =
+        static_cast<std::uint64_t>(rounded.unitExponent + layout.fractionBits + layout.format.maxExponent);
+    return sign | (biased << layout.fractionBits) | (rounded.magnitude - hidden);
+}
+
+Parts withSign(Parts value, const bool negative) {
+    value.negative = negative;
+    return value;
+}
+
+// Of two NaNs the one with the larger significand, and of two with the same
+// significand the positive one, whatever the order of the operands.
+Parts propagatedNaN(const Parts& left, const Parts& right) {
+    if (left.kind != Kind::nan) {
+        return right;
+    }
+    if (right.kind != Kind::nan || left.significand > right.significand) {
+        return left;
+    }
+    if (right.significand > left.significand) {
+        return right;
+    }
+    return withSign(left, left.negative && right.negative);
+}
+
+bool isNaN(const Parts& value) { return value.kind == Kind::nan; }
+
+bool hasLargerMagnitude(const Parts& left, const Parts& right) {
+    return left.exponent != right.exponent ? left.exponent > right.exponent : left.significand > right.significand;
+}
+
+Parts added(Parts left, Parts right) {
+    if (isNaN(left) || isNaN(right)) {
+        return propagatedNaN(left, right);
+    }
+    if (left.kind == Kind::infinity) {
+        return right.kind == Kind::infinity && right.negative != left.negative ? kDefaultNaN : left;
+    }
+    if (right.kind == Kind::infinity) {
+        return right;
+    }
+    if (left.kind == Kind::zero) {
+        return right.kind == Kind::zero ? withSign(left, left.negative && right.negative) : right;
+    }
+    if (right.kind == Kind::zero) {
+        return left;
+    }
+    if (hasLargerMagnitude(right, left)) {
+        std::swap(left, right);
+    }
+    // One bit of headroom above the larger for a carry; the smaller's bits
+    // shifted out are kept as a sticky lowest bit.
+    const Wide larger{.high = left.significand >> 1, .low = left.significand << 63};
+    Wide smaller{.high = right.significand >> 1, .low = right.significand << 63};
+    const std::int32_t distance = left.exponent - right.exponent;
+    if (distance >= 128) {
+        smaller = Wide{.high = 0, .low = 1};
+    } else if (distance > 0) {
+        const bool inexact = !isZero(lowestBits(smaller, distance));
+        smaller = shiftedRight(smaller, distance);
+        smaller.low |= inexact ? 1U : 0U;
+    }
+    const Wide total = left.negative == right.negative ? sum(larger, smaller) : difference(larger, smaller);
+    if (isZero(total)) {
+        return Parts{.kind = Kind::zero, .negative = false, .exponent = 0, .significand = 0};
+    }
+    const int zeros = leadingZeros(total);
+    return roundedResult(shiftedLeft(total, zeros), left.exponent + 1 - zeros, left.negative);
+}
+
+Parts multiplied(const Parts& left, const Parts& right) {
+    if (isNaN(left) || isNaN(right)) {
+        return propagatedNaN(left, right);
+    }
+    const bool negative = left.negative != right.negative;
+    if (left.kind == Kind::infinity || right.kind == Kind::infinity) {
+        if (left.kind == Kind::zero || right.kind == Kind::zero) {
+            return kDefaultNaN;
+        }
+        return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
+    }
+    if (left.kind == Kind::zero || right.kind == Kind::zero) {
+        return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
+    }
+    const Wide product = fullProduct(left.significand, right.significand);
+    const int zeros = leadingZeros(product);  // 0 or 1
+    return roundedResult(shiftedLeft(product, zeros), left.exponent + right.exponent + 1 - zeros, negative);
+}
+
+Parts divided(const Parts& left, const Parts& right) {
+    if (isNaN(left) || isNaN(right)) {
+        return propagatedNaN(left, right);
+    }
+    const bool negative = left.negative != right.negative;
+    if (left.kind == right.kind && (left.kind == Kind::infinity || left.kind == Kind::zero)) {
+        return kDefaultNaN;
+    }
+    if (left.kind == Kind::infinity || right.kind == Kind::zero) {
+        return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
+    }
+    if (left.kind == Kind::zero || right.kind == Kind::infinity) {
+        return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
+    }
+    // A 128-bit quotient with its top bit set: the dividend's significand is
+    // placed 128 or 127 bits up, as it is below the divisor's or not.
+    const bool smaller = left.significand < right.significand;
+    const std::uint64_t high = smaller ? left.significand : left.significand >> 1;
+    const std::uint64_t low = smaller ? 0 : left.significand << 63;
+    const QuotientDigit first = divideWide(high, low, right.significand);
+    const QuotientDigit second = divideWide(first.remainder, 0, right.significand);
+    const Wide quotient{.high = first.quotient, .low = second.quotient | (second.remainder != 0 ? 1U : 0U)};
+    return roundedResult(quotient, left.exponent - right.exponent - (smaller ? 1 : 0), negative);
+}
+
+}  // namespace
+
+Extended::Extended(const float value) : parts_(decoded(kFloatLayout, std::bit_cast<std::uint32_t>(value))) {}
+
+Extended::Extended(const double value) : parts_(decoded(kDoubleLayout, std::bit_cast<std::uint64_t>(value))) {}
+
+Extended::operator float() const {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(encoded(kFloatLayout, parts_)));
+}
+
+Extended::operator double() const { return std::bit_cast<double>(encoded(kDoubleLayout, parts_)); }
+
+Extended::X87Image Extended::x87Image() const {
+    const std::uint16_t sign = parts_.negative ? 0x8000U : 0U;
+    switch (parts_.kind) {
+        case Kind::zero:
+            return X87Image{.significand = 0, .signAndExponent = sign};
+        case Kind::infinity:
+            return X87Image{.significand = kTopBit, .signAndExponent = static_cast<std::uint16_t>(sign | 0x7FFFU)};
+        case Kind::nan:
+            return X87Image{.significand = parts_.significand,
+                            .signAndExponent = static_cast<std::uint16_t>(sign | 0x7FFFU)};
+        case Kind::finite:
+            break;
+    }
+    if (parts_.exponent < kX87Format.minExponent) {
+        // Rounded to the denormal's position already, so the shift is exact.
+        return X87Image{.significand = parts_.significand >> (kX87Format.minExponent - parts_.exponent),
+                        .signAndExponent = sign};
+    }
+    return X87Image{.significand = parts_.significand,
+                    .signAndExponent = static_cast<std::uint16_t>(sign | (parts_.exponent + kX87Format.maxExponent))};
+}
+
+Extended operator-(const Extended& value) {
+    const ExtendedArithmetic::Parts parts = ExtendedArithmetic::parts(value);
+    return ExtendedArithmetic::make(withSign(parts, !parts.negative));
+}
+
+Extended operator+(const Extended& left, const Extended& right) {
+    return ExtendedArithmetic::make(added(ExtendedArithmetic::parts(left), ExtendedArithmetic::parts(right)));
+}
+
+Extended operator-(const Extended& left, const Extended& right) {
+    // A NaN subtrahend takes part with the sign it has.
+    const ExtendedArithmetic::Parts subtrahend = ExtendedArithmetic::parts(right);
+    return ExtendedArithmetic::make(added(ExtendedArithmetic::parts(left),
+                                          isNaN(subtrahend) ? subtrahend : withSign(subtrahend, !subtrahend.negative)));
+}
+
+Extended operator*(const Extended& left, const Extended& right) {
+    return ExtendedArithmetic::make(multiplied(ExtendedArithmetic::parts(left), ExtendedArithmetic::parts(right)));
+}
+
+Extended operator/(const Extended& left, const Extended& right) {
+    return ExtendedArithmetic::make(divided(ExtendedArithmetic::parts(left), ExtendedArithmetic::parts(right)));
+}
+
+}  // namespace quendravo

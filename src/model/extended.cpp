@@ -1,5 +1,6 @@
 #include "model/extended.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -29,25 +30,19 @@ struct Wide {
     std::uint64_t low;
 };
 
-bool isZero(const Wide& value) { return value.high == 0 && value.low == 0; }
+inline bool isZero(const Wide& value) { return value.high == 0 && value.low == 0; }
 
-bool isLess(const Wide& left, const Wide& right) {
-    return left.high != right.high ? left.high < right.high : left.low < right.low;
-}
-
-bool isEqual(const Wide& left, const Wide& right) { return left.high == right.high && left.low == right.low; }
-
-Wide sum(const Wide& left, const Wide& right) {
+inline Wide sum(const Wide& left, const Wide& right) {
     const std::uint64_t low = left.low + right.low;
     return Wide{.high = left.high + right.high + (low < left.low ? 1U : 0U), .low = low};
 }
 
-Wide difference(const Wide& left, const Wide& right) {
+inline Wide difference(const Wide& left, const Wide& right) {
     return Wide{.high = left.high - right.high - (left.low < right.low ? 1U : 0U), .low = left.low - right.low};
 }
 
 // Shifts by 0 to 127 bits.
-Wide shiftedLeft(const Wide& value, const int bits) {
+inline Wide shiftedLeft(const Wide& value, const int bits) {
     if (bits == 0) {
         return value;
     }
@@ -57,7 +52,7 @@ Wide shiftedLeft(const Wide& value, const int bits) {
     return Wide{.high = value.low << (bits - 64), .low = 0};
 }
 
-Wide shiftedRight(const Wide& value, const int bits) {
+inline Wide shiftedRight(const Wide& value, const int bits) {
     if (bits == 0) {
         return value;
     }
@@ -68,7 +63,7 @@ Wide shiftedRight(const Wide& value, const int bits) {
 }
 
 // The lowest 1 to 128 bits.
-Wide lowestBits(const Wide& value, const int bits) {
+inline Wide lowestBits(const Wide& value, const int bits) {
     if (bits >= 128) {
         return value;
     }
@@ -81,11 +76,11 @@ Wide lowestBits(const Wide& value, const int bits) {
     return Wide{.high = 0, .low = value.low & ((std::uint64_t{1} << bits) - 1)};
 }
 
-int leadingZeros(const Wide& value) {
+inline int leadingZeros(const Wide& value) {
     return value.high != 0 ? std::countl_zero(value.high) : 64 + std::countl_zero(value.low);
 }
 
-Wide fullProduct(const std::uint64_t left, const std::uint64_t right) {
+inline Wide fullProduct(const std::uint64_t left, const std::uint64_t right) {
     constexpr std::uint64_t kHalf = 0xFFFFFFFFU;
     const std::uint64_t lowLow = (left & kHalf) * (right & kHalf);
     const std::uint64_t lowHigh = (left & kHalf) * (right >> 32);
@@ -104,7 +99,7 @@ struct QuotientDigit {
 // (high * 2^64 + low) / divisor for a divisor with its top bit set and
 // high below it, so that the quotient fits: long division in 32-bit digits
 // (Knuth's algorithm D, as in Hacker's Delight).
-QuotientDigit divideWide(const std::uint64_t high, const std::uint64_t low, const std::uint64_t divisor) {
+inline QuotientDigit divideWide(const std::uint64_t high, const std::uint64_t low, const std::uint64_t divisor) {
     constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
     const std::uint64_t divisorHigh = divisor >> 32;
     const std::uint64_t divisorLow = divisor & (kBase - 1);
@@ -157,36 +152,42 @@ struct Rounded {
 // nearest even in the format, its denormals included. A result that is not
 // exact must arrive with its lowest bit set (sticky), and with the bits the
 // format keeps at least two places above it.
-Rounded roundedTo(const Format& format, const Wide& significand, const std::int32_t exponent) {
-    int shift = 128 - format.precision;
+inline Rounded roundedTo(const Format& format, const Wide& significand, const std::int32_t exponent) {
+    // The bits dropped from the high half; the format keeps at most 64.
+    std::int32_t dropped = 64 - format.precision;
     if (exponent < format.minExponent) {
-        const std::int32_t below = format.minExponent - exponent;
-        shift = below > 128 ? 129 : shift + static_cast<int>(below);
+        dropped = std::min(dropped + (format.minExponent - exponent), 65);
     }
-    const std::int32_t unitExponent = exponent - 127 + shift;
-    if (shift > 128) {
-        return Rounded{.magnitude = 0, .unitExponent = unitExponent, .overflow = false};
+    std::uint64_t magnitude = 0;
+    bool roundBit = false;
+    bool sticky = significand.low != 0;
+    if (dropped == 0) {
+        magnitude = significand.high;
+        roundBit = (significand.low >> 63) != 0;
+        sticky = (significand.low << 1) != 0;
+    } else if (dropped < 64) {
+        magnitude = significand.high >> dropped;
+        roundBit = ((significand.high >> (dropped - 1)) & 1U) != 0;
+        sticky = sticky || (significand.high & ((std::uint64_t{1} << (dropped - 1)) - 1)) != 0;
+    } else if (dropped == 64) {
+        roundBit = (significand.high >> 63) != 0;
+        sticky = sticky || (significand.high << 1) != 0;
     }
-    std::uint64_t magnitude = shift == 128 ? 0 : shiftedRight(significand, shift).low;
-    const Wide dropped = lowestBits(significand, shift);
-    const Wide half = shiftedLeft(Wide{.high = 0, .low = 1}, shift - 1);
-    const bool up = isLess(half, dropped) || (isEqual(dropped, half) && (magnitude & 1U) != 0);
-    Rounded rounded{.magnitude = magnitude, .unitExponent = unitExponent, .overflow = false};
-    if (up) {
-        ++magnitude;
+    Rounded rounded{.magnitude = magnitude, .unitExponent = exponent - 63 + dropped, .overflow = false};
+    if (roundBit && (sticky || (magnitude & 1U) != 0)) {
+        ++rounded.magnitude;
         const std::uint64_t carried = format.precision == 64 ? 0 : std::uint64_t{1} << format.precision;
-        if (magnitude == carried) {
-            magnitude = std::uint64_t{1} << (format.precision - 1);
+        if (rounded.magnitude == carried) {
+            rounded.magnitude = std::uint64_t{1} << (format.precision - 1);
             ++rounded.unitExponent;
         }
-        rounded.magnitude = magnitude;
     }
     rounded.overflow = rounded.magnitude != 0 &&
                        rounded.unitExponent + (63 - std::countl_zero(rounded.magnitude)) > format.maxExponent;
     return rounded;
 }
 
-Parts fromRounded(const Rounded& rounded, const bool negative) {
+inline Parts fromRounded(const Rounded& rounded, const bool negative) {
     if (rounded.overflow) {
         return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
     }
@@ -200,7 +201,7 @@ Parts fromRounded(const Rounded& rounded, const bool negative) {
                  .significand = rounded.magnitude << zeros};
 }
 
-Parts roundedResult(const Wide& significand, const std::int32_t exponent, const bool negative) {
+inline Parts roundedResult(const Wide& significand, const std::int32_t exponent, const bool negative) {
     return fromRounded(roundedTo(kX87Format, significand, exponent), negative);
 }
 
@@ -215,7 +216,7 @@ constexpr Layout kDoubleLayout{.format = kDoubleFormat, .fractionBits = 52, .exp
 constexpr Layout kFloatLayout{.format = kFloatFormat, .fractionBits = 23, .exponentBits = 8};
 
 // Exact, as the x87 loads it: a signalling NaN is made quiet.
-Parts decoded(const Layout& layout, const std::uint64_t bits) {
+inline Parts decoded(const Layout& layout, const std::uint64_t bits) {
     const std::uint64_t fractionMask = (std::uint64_t{1} << layout.fractionBits) - 1;
     const std::uint64_t fraction = bits & fractionMask;
     const auto biased = static_cast<std::int32_t>((bits >> layout.fractionBits) & ((1U << layout.exponentBits) - 1));
@@ -248,7 +249,7 @@ Parts decoded(const Layout& layout, const std::uint64_t bits) {
 
 // Rounded to nearest even, as the x87 stores it; a NaN keeps its sign and the
 // top of its payload.
-std::uint64_t encoded(const Layout& layout, const Parts& value) {
+inline std::uint64_t encoded(const Layout& layout, const Parts& value) {
     const std::uint64_t sign = value.negative ? std::uint64_t{1} << (layout.fractionBits + layout.exponentBits) : 0;
     const std::uint64_t allOnes = (std::uint64_t{1} << layout.exponentBits) - 1;
     switch (value.kind) {
@@ -274,14 +275,14 @@ std::uint64_t encoded(const Layout& layout, const Parts& value) {
     return sign | (biased << layout.fractionBits) | (rounded.magnitude - hidden);
 }
 
-Parts withSign(Parts value, const bool negative) {
+inline Parts withSign(Parts value, const bool negative) {
     value.negative = negative;
     return value;
 }
 
 // Of two NaNs the one with the larger significand, and of two with the same
 // significand the positive one, whatever the order of the operands.
-Parts propagatedNaN(const Parts& left, const Parts& right) {
+inline Parts propagatedNaN(const Parts& left, const Parts& right) {
     if (left.kind != Kind::nan) {
         return right;
     }
@@ -294,13 +295,13 @@ Parts propagatedNaN(const Parts& left, const Parts& right) {
     return withSign(left, left.negative && right.negative);
 }
 
-bool isNaN(const Parts& value) { return value.kind == Kind::nan; }
+inline bool isNaN(const Parts& value) { return value.kind == Kind::nan; }
 
-bool hasLargerMagnitude(const Parts& left, const Parts& right) {
+inline bool hasLargerMagnitude(const Parts& left, const Parts& right) {
     return left.exponent != right.exponent ? left.exponent > right.exponent : left.significand > right.significand;
 }
 
-Parts added(Parts left, Parts right) {
+inline Parts added(Parts left, Parts right) {
     if (isNaN(left) || isNaN(right)) {
         return propagatedNaN(left, right);
     }
@@ -339,7 +340,7 @@ Parts added(Parts left, Parts right) {
     return roundedResult(shiftedLeft(total, zeros), left.exponent + 1 - zeros, left.negative);
 }
 
-Parts multiplied(const Parts& left, const Parts& right) {
+inline Parts multiplied(const Parts& left, const Parts& right) {
     if (isNaN(left) || isNaN(right)) {
         return propagatedNaN(left, right);
     }
@@ -358,7 +359,7 @@ Parts multiplied(const Parts& left, const Parts& right) {
     return roundedResult(shiftedLeft(product, zeros), left.exponent + right.exponent + 1 - zeros, negative);
 }
 
-Parts divided(const Parts& left, const Parts& right) {
+inline Parts divided(const Parts& left, const Parts& right) {
     if (isNaN(left) || isNaN(right)) {
         return propagatedNaN(left, right);
     }
@@ -372,14 +373,19 @@ Parts divided(const Parts& left, const Parts& right) {
     if (left.kind == Kind::zero || right.kind == Kind::infinity) {
         return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
     }
-    // A 128-bit quotient with its top bit set: the dividend's significand is
-    // placed 128 or 127 bits up, as it is below the divisor's or not.
+    // A 64-bit quotient with its top bit set: the dividend's significand is
+    // placed 64 or 63 bits up, as it is below the divisor's or not. The
+    // remainder against half the divisor gives the bits below.
     const bool smaller = left.significand < right.significand;
     const std::uint64_t high = smaller ? left.significand : left.significand >> 1;
     const std::uint64_t low = smaller ? 0 : left.significand << 63;
-    const QuotientDigit first = divideWide(high, low, right.significand);
-    const QuotientDigit second = divideWide(first.remainder, 0, right.significand);
-    const Wide quotient{.high = first.quotient, .low = second.quotient | (second.remainder != 0 ? 1U : 0U)};
+    const QuotientDigit digit = divideWide(high, low, right.significand);
+    const std::uint64_t rest = right.significand - digit.remainder;
+    std::uint64_t below = 0;
+    if (digit.remainder != 0) {
+        below = digit.remainder > rest ? 0xC000000000000000U : digit.remainder == rest ? kTopBit : 1U;
+    }
+    const Wide quotient{.high = digit.quotient, .low = below};
     return roundedResult(quotient, left.exponent - right.exponent - (smaller ? 1 : 0), negative);
 }
 

@@ -19,8 +19,13 @@ namespace {
 using Kind = ExtendedArithmetic::Kind;
 using Parts = ExtendedArithmetic::Parts;
 
-constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
-constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+constexpr int kHalfBits = 64;  // in each half of a Wide, and in a significand
+constexpr int kWideBits = 2 * kHalfBits;
+constexpr int kTopBitIndex = kHalfBits - 1;
+constexpr std::uint64_t kTopBit = std::uint64_t{1} << kTopBitIndex;
+constexpr std::uint64_t kQuietBit = kTopBit >> 1;
+constexpr std::uint16_t kX87SignBit = 0x8000U;
+constexpr std::uint16_t kX87SpecialExponent = 0x7FFFU;  // of infinities and NaNs
 // The x87 "real indefinite": negative, with only the integer and quiet bits.
 constexpr Parts kDefaultNaN{.kind = Kind::nan, .negative = true, .exponent = 0, .significand = kTopBit | kQuietBit};
 
@@ -41,54 +46,61 @@ inline Wide difference(const Wide& left, const Wide& right) {
     return Wide{.high = left.high - right.high - (left.low < right.low ? 1U : 0U), .low = left.low - right.low};
 }
 
-// Shifts by 0 to 127 bits.
 inline Wide shiftedLeft(const Wide& value, const int bits) {
     if (bits == 0) {
         return value;
     }
-    if (bits < 64) {
-        return Wide{.high = (value.high << bits) | (value.low >> (64 - bits)), .low = value.low << bits};
+    if (bits >= kWideBits) {
+        return Wide{.high = 0, .low = 0};
     }
-    return Wide{.high = value.low << (bits - 64), .low = 0};
+    if (bits < kHalfBits) {
+        return Wide{.high = (value.high << bits) | (value.low >> (kHalfBits - bits)), .low = value.low << bits};
+    }
+    return Wide{.high = value.low << (bits - kHalfBits), .low = 0};
 }
 
 inline Wide shiftedRight(const Wide& value, const int bits) {
     if (bits == 0) {
         return value;
     }
-    if (bits < 64) {
-        return Wide{.high = value.high >> bits, .low = (value.low >> bits) | (value.high << (64 - bits))};
+    if (bits >= kWideBits) {
+        return Wide{.high = 0, .low = 0};
     }
-    return Wide{.high = 0, .low = value.high >> (bits - 64)};
+    if (bits < kHalfBits) {
+        return Wide{.high = value.high >> bits, .low = (value.low >> bits) | (value.high << (kHalfBits - bits))};
+    }
+    return Wide{.high = 0, .low = value.high >> (bits - kHalfBits)};
 }
 
 // The lowest 1 to 128 bits.
 inline Wide lowestBits(const Wide& value, const int bits) {
-    if (bits >= 128) {
+    if (bits >= kWideBits) {
         return value;
     }
-    if (bits > 64) {
-        return Wide{.high = value.high & ((std::uint64_t{1} << (bits - 64)) - 1), .low = value.low};
+    if (bits > kHalfBits) {
+        return Wide{.high = value.high & ((std::uint64_t{1} << (bits - kHalfBits)) - 1), .low = value.low};
     }
-    if (bits == 64) {
+    if (bits == kHalfBits) {
         return Wide{.high = 0, .low = value.low};
     }
     return Wide{.high = 0, .low = value.low & ((std::uint64_t{1} << bits) - 1)};
 }
 
 inline int leadingZeros(const Wide& value) {
-    return value.high != 0 ? std::countl_zero(value.high) : 64 + std::countl_zero(value.low);
+    return value.high != 0 ? std::countl_zero(value.high) : kHalfBits + std::countl_zero(value.low);
 }
 
+constexpr int kDigitBits = kHalfBits / 2;
+
 inline Wide fullProduct(const std::uint64_t left, const std::uint64_t right) {
-    constexpr std::uint64_t kHalf = 0xFFFFFFFFU;
+    constexpr std::uint64_t kHalf = (std::uint64_t{1} << kDigitBits) - 1;
     const std::uint64_t lowLow = (left & kHalf) * (right & kHalf);
-    const std::uint64_t lowHigh = (left & kHalf) * (right >> 32);
-    const std::uint64_t highLow = (left >> 32) * (right & kHalf);
-    const std::uint64_t highHigh = (left >> 32) * (right >> 32);
-    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & kHalf) + (highLow & kHalf);
-    return Wide{.high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-                .low = (middle << 32) | (lowLow & kHalf)};
+    const std::uint64_t lowHigh = (left & kHalf) * (right >> kDigitBits);
+    const std::uint64_t highLow = (left >> kDigitBits) * (right & kHalf);
+    const std::uint64_t highHigh = (left >> kDigitBits) * (right >> kDigitBits);
+    const std::uint64_t middle = (lowLow >> kDigitBits) + (lowHigh & kHalf) + (highLow & kHalf);
+    return Wide{.high = highHigh + (lowHigh >> kDigitBits) + (highLow >> kDigitBits) + (middle >> kDigitBits),
+                .low = (middle << kDigitBits) | (lowLow & kHalf)};
 }
 
 struct QuotientDigit {
@@ -100,10 +112,10 @@ struct QuotientDigit {
 // high below it, so that the quotient fits: long division in 32-bit digits
 // (Knuth's algorithm D, as in Hacker's Delight).
 inline QuotientDigit divideWide(const std::uint64_t high, const std::uint64_t low, const std::uint64_t divisor) {
-    constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
-    const std::uint64_t divisorHigh = divisor >> 32;
+    constexpr std::uint64_t kBase = std::uint64_t{1} << kDigitBits;
+    const std::uint64_t divisorHigh = divisor >> kDigitBits;
     const std::uint64_t divisorLow = divisor & (kBase - 1);
-    const std::uint64_t lowHigh = low >> 32;
+    const std::uint64_t lowHigh = low >> kDigitBits;
     const std::uint64_t lowLow = low & (kBase - 1);
 
     std::uint64_t first = high / divisorHigh;
@@ -137,7 +149,7 @@ struct Format {
     std::int32_t maxExponent;
 };
 
-constexpr Format kX87Format{.precision = 64, .minExponent = -16382, .maxExponent = 16383};
+constexpr Format kX87Format{.precision = kHalfBits, .minExponent = -16382, .maxExponent = 16383};
 constexpr Format kDoubleFormat{.precision = 53, .minExponent = -1022, .maxExponent = 1023};
 constexpr Format kFloatFormat{.precision = 24, .minExponent = -126, .maxExponent = 127};
 
@@ -154,36 +166,36 @@ struct Rounded {
 // format keeps at least two places above it.
 inline Rounded roundedTo(const Format& format, const Wide& significand, const std::int32_t exponent) {
     // The bits dropped from the high half; the format keeps at most 64.
-    std::int32_t dropped = 64 - format.precision;
+    std::int32_t dropped = kHalfBits - format.precision;
     if (exponent < format.minExponent) {
-        dropped = std::min(dropped + (format.minExponent - exponent), 65);
+        dropped = std::min(dropped + (format.minExponent - exponent), kHalfBits + 1);
     }
     std::uint64_t magnitude = 0;
     bool roundBit = false;
     bool sticky = significand.low != 0;
     if (dropped == 0) {
         magnitude = significand.high;
-        roundBit = (significand.low >> 63) != 0;
+        roundBit = (significand.low >> kTopBitIndex) != 0;
         sticky = (significand.low << 1) != 0;
-    } else if (dropped < 64) {
+    } else if (dropped < kHalfBits) {
         magnitude = significand.high >> dropped;
         roundBit = ((significand.high >> (dropped - 1)) & 1U) != 0;
         sticky = sticky || (significand.high & ((std::uint64_t{1} << (dropped - 1)) - 1)) != 0;
-    } else if (dropped == 64) {
-        roundBit = (significand.high >> 63) != 0;
+    } else if (dropped == kHalfBits) {
+        roundBit = (significand.high >> kTopBitIndex) != 0;
         sticky = sticky || (significand.high << 1) != 0;
     }
-    Rounded rounded{.magnitude = magnitude, .unitExponent = exponent - 63 + dropped, .overflow = false};
+    Rounded rounded{.magnitude = magnitude, .unitExponent = exponent - kTopBitIndex + dropped, .overflow = false};
     if (roundBit && (sticky || (magnitude & 1U) != 0)) {
         ++rounded.magnitude;
-        const std::uint64_t carried = format.precision == 64 ? 0 : std::uint64_t{1} << format.precision;
+        const std::uint64_t carried = format.precision == kHalfBits ? 0 : std::uint64_t{1} << format.precision;
         if (rounded.magnitude == carried) {
             rounded.magnitude = std::uint64_t{1} << (format.precision - 1);
             ++rounded.unitExponent;
         }
     }
     rounded.overflow = rounded.magnitude != 0 &&
-                       rounded.unitExponent + (63 - std::countl_zero(rounded.magnitude)) > format.maxExponent;
+                       rounded.unitExponent + (kTopBitIndex - std::countl_zero(rounded.magnitude)) > format.maxExponent;
     return rounded;
 }
 
@@ -197,7 +209,7 @@ inline Parts fromRounded(const Rounded& rounded, const bool negative) {
     const int zeros = std::countl_zero(rounded.magnitude);
     return Parts{.kind = Kind::finite,
                  .negative = negative,
-                 .exponent = rounded.unitExponent + 63 - zeros,
+                 .exponent = rounded.unitExponent + kTopBitIndex - zeros,
                  .significand = rounded.magnitude << zeros};
 }
 
@@ -221,7 +233,7 @@ inline Parts decoded(const Layout& layout, const std::uint64_t bits) {
     const std::uint64_t fraction = bits & fractionMask;
     const auto biased = static_cast<std::int32_t>((bits >> layout.fractionBits) & ((1U << layout.exponentBits) - 1));
     const bool negative = (bits >> (layout.fractionBits + layout.exponentBits)) != 0;
-    const int fractionShift = 63 - layout.fractionBits;
+    const int fractionShift = kTopBitIndex - layout.fractionBits;
     if (biased == layout.format.maxExponent * 2 + 1) {
         if (fraction == 0) {
             return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
@@ -258,7 +270,8 @@ inline std::uint64_t encoded(const Layout& layout, const Parts& value) {
         case Kind::infinity:
             return sign | (allOnes << layout.fractionBits);
         case Kind::nan:
-            return sign | (allOnes << layout.fractionBits) | ((value.significand << 1) >> (64 - layout.fractionBits));
+            return sign | (allOnes << layout.fractionBits) |
+                   ((value.significand << 1) >> (kHalfBits - layout.fractionBits));
         case Kind::finite:
             break;
     }
@@ -270,8 +283,8 @@ inline std::uint64_t encoded(const Layout& layout, const Parts& value) {
     if (rounded.magnitude < hidden) {
         return sign | rounded.magnitude;
     }
-    const auto biased =
-        static_cast<std::uint64_t>(rounded.unitExponent + layout.fractionBits + layout.format.maxExponent);
+    const auto biased = static_cast<std::uint64_t>(std::int64_t{rounded.unitExponent} + layout.fractionBits +
+                                                   layout.format.maxExponent);
     return sign | (biased << layout.fractionBits) | (rounded.magnitude - hidden);
 }
 
@@ -297,8 +310,8 @@ inline Parts propagatedNaN(const Parts& left, const Parts& right) {
 
 inline bool isNaN(const Parts& value) { return value.kind == Kind::nan; }
 
-inline bool hasLargerMagnitude(const Parts& left, const Parts& right) {
-    return left.exponent != right.exponent ? left.exponent > right.exponent : left.significand > right.significand;
+inline bool hasLargerMagnitude(const Parts& value, const Parts& other) {
+    return value.exponent != other.exponent ? value.exponent > other.exponent : value.significand > other.significand;
 }
 
 inline Parts added(Parts left, Parts right) {
@@ -322,10 +335,10 @@ inline Parts added(Parts left, Parts right) {
     }
     // One bit of headroom above the larger for a carry; the smaller's bits
     // shifted out are kept as a sticky lowest bit.
-    const Wide larger{.high = left.significand >> 1, .low = left.significand << 63};
-    Wide smaller{.high = right.significand >> 1, .low = right.significand << 63};
+    const Wide larger{.high = left.significand >> 1, .low = left.significand << kTopBitIndex};
+    Wide smaller{.high = right.significand >> 1, .low = right.significand << kTopBitIndex};
     const std::int32_t distance = left.exponent - right.exponent;
-    if (distance >= 128) {
+    if (distance >= kWideBits) {
         smaller = Wide{.high = 0, .low = 1};
     } else if (distance > 0) {
         const bool inexact = !isZero(lowestBits(smaller, distance));
@@ -378,12 +391,12 @@ inline Parts divided(const Parts& left, const Parts& right) {
     // remainder against half the divisor gives the bits below.
     const bool smaller = left.significand < right.significand;
     const std::uint64_t high = smaller ? left.significand : left.significand >> 1;
-    const std::uint64_t low = smaller ? 0 : left.significand << 63;
+    const std::uint64_t low = smaller ? 0 : left.significand << kTopBitIndex;
     const QuotientDigit digit = divideWide(high, low, right.significand);
     const std::uint64_t rest = right.significand - digit.remainder;
     std::uint64_t below = 0;
     if (digit.remainder != 0) {
-        below = digit.remainder > rest ? 0xC000000000000000U : digit.remainder == rest ? kTopBit : 1U;
+        below = digit.remainder > rest ? kTopBit | 1U : digit.remainder == rest ? kTopBit : 1U;
     }
     const Wide quotient{.high = digit.quotient, .low = below};
     return roundedResult(quotient, left.exponent - right.exponent - (smaller ? 1 : 0), negative);
@@ -402,15 +415,16 @@ Extended::operator float() const {
 Extended::operator double() const { return std::bit_cast<double>(encoded(kDoubleLayout, parts_)); }
 
 Extended::X87Image Extended::x87Image() const {
-    const std::uint16_t sign = parts_.negative ? 0x8000U : 0U;
+    const std::uint16_t sign = parts_.negative ? kX87SignBit : 0U;
     switch (parts_.kind) {
         case Kind::zero:
             return X87Image{.significand = 0, .signAndExponent = sign};
         case Kind::infinity:
-            return X87Image{.significand = kTopBit, .signAndExponent = static_cast<std::uint16_t>(sign | 0x7FFFU)};
+            return X87Image{.significand = kTopBit,
+                            .signAndExponent = static_cast<std::uint16_t>(sign | kX87SpecialExponent)};
         case Kind::nan:
             return X87Image{.significand = parts_.significand,
-                            .signAndExponent = static_cast<std::uint16_t>(sign | 0x7FFFU)};
+                            .signAndExponent = static_cast<std::uint16_t>(sign | kX87SpecialExponent)};
         case Kind::finite:
             break;
     }

@@ -54,7 +54,7 @@ public:
         std::uint16_t signAndExponent;
         friend bool operator==(const X87Image&, const X87Image&) = default;
     };
-    X87Image x87Image() const;
+    [[nodiscard]] X87Image x87Image() const;
 
 private:
     enum class Kind : std::uint8_t { zero, finite, infinity, nan };

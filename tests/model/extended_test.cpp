@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -285,35 +286,39 @@ TEST(ExtendedAgainstX87, EveryOperationBitForBit) {
     EXPECT_EQ(differences, 0);
 }
 
-// A signalling NaN gives no single x87 answer: met by an operation straight
-// from memory it loses to a quiet NaN, loaded first it is made quiet and then
-// wins if its significand is larger, and which of the two the compiler emits
-// is its own choice. The number reader never makes one, so the bars get quiet
-// NaNs only.
-float quiet(const float value) { return std::isnan(value) ? std::bit_cast<float>(bitsOf(value) | 0x00400000U) : value; }
+// The number reader makes no NaN, and with one among the inputs the native
+// evaluation stops being the x87's: a float product is exact in extended
+// precision, so the compiler may do it in single precision on SSE instead,
+// whose rule for two NaNs is another. NaNs still arise inside, from invalid
+// operations; an input that would be one is an infinity instead.
+float notNaN(const float value) { return std::isnan(value) ? std::copysign(INFINITY, value) : value; }
 
 bool sameBits(const BarQuantities& left, const BarQuantities& right) {
-    return std::memcmp(&left, &right, sizeof left) == 0;
+    constexpr std::array kFields{
+        &BarQuantities::radiusSquared, &BarQuantities::baseArea,     &BarQuantities::resistance,
+        &BarQuantities::femmax,        &BarQuantities::chargeForce,  &BarQuantities::inducedField,
+        &BarQuantities::capacitance,   &BarQuantities::timeToDdpMax, &BarQuantities::distanceToDdpMax};
+    static_assert(kFields.size() * sizeof(float) == sizeof(BarQuantities), "every field compared");
+    return std::ranges::all_of(kFields, [&](const auto field) { return bitsOf(left.*field) == bitsOf(right.*field); });
 }
 
 TEST(ExtendedAgainstX87, BarFormulasBitForBit) {
     if (!kNativeIsX87) {
         GTEST_SKIP() << "long double has no 64-bit significand on this platform, so there is no x87 to compare with";
     }
-    static_assert(sizeof(BarQuantities) == 9 * sizeof(float), "compared as bytes, so no padding");
     constexpr int kBars = 1'000'000;
     Operands operands;
     long differences = 0;
     for (int i = 0; i < kBars; ++i) {
-        const BarInputs inputs{.magneticField = quiet(operands.nextFloat()),
-                               .speed = quiet(operands.nextFloat()),
-                               .length = quiet(operands.nextFloat()),
-                               .resistivity = quiet(operands.nextFloat()),
-                               .radius = quiet(operands.nextFloat())};
+        const BarInputs inputs{.magneticField = notNaN(operands.nextFloat()),
+                               .speed = notNaN(operands.nextFloat()),
+                               .length = notNaN(operands.nextFloat()),
+                               .resistivity = notNaN(operands.nextFloat()),
+                               .radius = notNaN(operands.nextFloat())};
         const BarQuantities bar = computeBarQuantities(inputs);
         const BarQuantities native = barQuantitiesIn<NativeX87>(inputs);
         // An instant around the time to ddpmax, or anywhere.
-        const float instant = quiet(i % 2 == 0 ? bar.timeToDdpMax * operands.nextFloat() : operands.nextFloat());
+        const float instant = notNaN(i % 2 == 0 ? bar.timeToDdpMax * operands.nextFloat() : operands.nextFloat());
         const DdpReading reading = ddpAt(bar, instant);
         const DdpReading nativeReading = ddpReadingIn<NativeX87>(native, instant);
         const bool same = sameBits(bar, native) && bitsOf(reading.value) == bitsOf(nativeReading.value) &&

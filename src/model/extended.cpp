@@ -214,7 +214,19 @@ inline Parts fromRounded(const Rounded& rounded, const bool negative) {
 }
 
 inline Parts roundedResult(const Wide& significand, const std::int32_t exponent, const bool negative) {
-    return fromRounded(roundedTo(kX87Format, significand, exponent), negative);
+    if (exponent < kX87Format.minExponent || exponent >= kX87Format.maxExponent) {
+        return fromRounded(roundedTo(kX87Format, significand, exponent), negative);
+    }
+    // Normal, and a carry cannot overflow: the low half holds the bits dropped.
+    Parts rounded{.kind = Kind::finite, .negative = negative, .exponent = exponent, .significand = significand.high};
+    if (significand.low > kTopBit || (significand.low == kTopBit && (significand.high & 1U) != 0)) {
+        ++rounded.significand;
+        if (rounded.significand == 0) {
+            rounded.significand = kTopBit;
+            ++rounded.exponent;
+        }
+    }
+    return rounded;
 }
 
 // An interchange format's bit fields.
@@ -234,7 +246,14 @@ inline Parts decoded(const Layout& layout, const std::uint64_t bits) {
     const auto biased = static_cast<std::int32_t>((bits >> layout.fractionBits) & ((1U << layout.exponentBits) - 1));
     const bool negative = (bits >> (layout.fractionBits + layout.exponentBits)) != 0;
     const int fractionShift = kTopBitIndex - layout.fractionBits;
-    if (biased == layout.format.maxExponent * 2 + 1) {
+    const std::int32_t allOnes = layout.format.maxExponent * 2 + 1;
+    if (biased != 0 && biased != allOnes) {
+        return Parts{.kind = Kind::finite,
+                     .negative = negative,
+                     .exponent = biased - layout.format.maxExponent,
+                     .significand = kTopBit | (fraction << fractionShift)};
+    }
+    if (biased == allOnes) {
         if (fraction == 0) {
             return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
         }
@@ -243,20 +262,14 @@ inline Parts decoded(const Layout& layout, const std::uint64_t bits) {
                      .exponent = 0,
                      .significand = kTopBit | kQuietBit | (fraction << fractionShift)};
     }
-    if (biased == 0) {
-        if (fraction == 0) {
-            return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
-        }
-        const int zeros = std::countl_zero(fraction);
-        return Parts{.kind = Kind::finite,
-                     .negative = negative,
-                     .exponent = layout.format.minExponent - (zeros - fractionShift),
-                     .significand = fraction << zeros};
+    if (fraction == 0) {
+        return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
     }
+    const int zeros = std::countl_zero(fraction);
     return Parts{.kind = Kind::finite,
                  .negative = negative,
-                 .exponent = biased - layout.format.maxExponent,
-                 .significand = kTopBit | (fraction << fractionShift)};
+                 .exponent = layout.format.minExponent - (zeros - fractionShift),
+                 .significand = fraction << zeros};
 }
 
 // Rounded to nearest even, as the x87 stores it; a NaN keeps its sign and the
@@ -264,6 +277,22 @@ inline Parts decoded(const Layout& layout, const std::uint64_t bits) {
 inline std::uint64_t encoded(const Layout& layout, const Parts& value) {
     const std::uint64_t sign = value.negative ? std::uint64_t{1} << (layout.fractionBits + layout.exponentBits) : 0;
     const std::uint64_t allOnes = (std::uint64_t{1} << layout.exponentBits) - 1;
+    if (value.kind == Kind::finite && value.exponent >= layout.format.minExponent &&
+        value.exponent <= layout.format.maxExponent) {
+        // A normal number of the format, unless it rounds up past the largest:
+        // a carry out of the fraction goes into the exponent, and out of the
+        // largest exponent gives the infinity.
+        const int dropped = kTopBitIndex - layout.fractionBits;
+        const std::uint64_t rest = value.significand & ((std::uint64_t{1} << dropped) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+        const std::uint64_t fractionMask = (std::uint64_t{1} << layout.fractionBits) - 1;
+        const auto biased = static_cast<std::uint64_t>(std::int64_t{value.exponent} + layout.format.maxExponent);
+        std::uint64_t bits = (biased << layout.fractionBits) | ((value.significand >> dropped) & fractionMask);
+        if (rest > half || (rest == half && (bits & 1U) != 0)) {
+            ++bits;
+        }
+        return sign | bits;
+    }
     switch (value.kind) {
         case Kind::zero:
             return sign;
@@ -314,7 +343,7 @@ inline bool hasLargerMagnitude(const Parts& value, const Parts& other) {
     return value.exponent != other.exponent ? value.exponent > other.exponent : value.significand > other.significand;
 }
 
-inline Parts added(Parts left, Parts right) {
+Parts addedSpecial(const Parts& left, const Parts& right) {
     if (isNaN(left) || isNaN(right)) {
         return propagatedNaN(left, right);
     }
@@ -327,8 +356,12 @@ inline Parts added(Parts left, Parts right) {
     if (left.kind == Kind::zero) {
         return right.kind == Kind::zero ? withSign(left, left.negative && right.negative) : right;
     }
-    if (right.kind == Kind::zero) {
-        return left;
+    return left;  // the right is zero
+}
+
+inline Parts added(Parts left, Parts right) {
+    if (left.kind != Kind::finite || right.kind != Kind::finite) {
+        return addedSpecial(left, right);
     }
     if (hasLargerMagnitude(right, left)) {
         std::swap(left, right);
@@ -353,7 +386,7 @@ inline Parts added(Parts left, Parts right) {
     return roundedResult(shiftedLeft(total, zeros), left.exponent + 1 - zeros, left.negative);
 }
 
-inline Parts multiplied(const Parts& left, const Parts& right) {
+Parts multipliedSpecial(const Parts& left, const Parts& right) {
     if (isNaN(left) || isNaN(right)) {
         return propagatedNaN(left, right);
     }
@@ -364,15 +397,20 @@ inline Parts multiplied(const Parts& left, const Parts& right) {
         }
         return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
     }
-    if (left.kind == Kind::zero || right.kind == Kind::zero) {
-        return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
+    return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
+}
+
+inline Parts multiplied(const Parts& left, const Parts& right) {
+    if (left.kind != Kind::finite || right.kind != Kind::finite) {
+        return multipliedSpecial(left, right);
     }
+    const bool negative = left.negative != right.negative;
     const Wide product = fullProduct(left.significand, right.significand);
     const int zeros = leadingZeros(product);  // 0 or 1
     return roundedResult(shiftedLeft(product, zeros), left.exponent + right.exponent + 1 - zeros, negative);
 }
 
-inline Parts divided(const Parts& left, const Parts& right) {
+Parts dividedSpecial(const Parts& left, const Parts& right) {
     if (isNaN(left) || isNaN(right)) {
         return propagatedNaN(left, right);
     }
@@ -383,9 +421,14 @@ inline Parts divided(const Parts& left, const Parts& right) {
     if (left.kind == Kind::infinity || right.kind == Kind::zero) {
         return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
     }
-    if (left.kind == Kind::zero || right.kind == Kind::infinity) {
-        return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
+    return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
+}
+
+inline Parts divided(const Parts& left, const Parts& right) {
+    if (left.kind != Kind::finite || right.kind != Kind::finite) {
+        return dividedSpecial(left, right);
     }
+    const bool negative = left.negative != right.negative;
     // A 64-bit quotient with its top bit set: the dividend's significand is
     // placed 64 or 63 bits up, as it is below the divisor's or not. The
     // remainder against half the divisor gives the bits below.

@@ -293,6 +293,39 @@ TEST(ExtendedAgainstX87, EveryOperationBitForBit) {
 // operations; an input that would be one is an infinity instead.
 float notNaN(const float value) { return std::isnan(value) ? std::copysign(INFINITY, value) : value; }
 
+// Beyond anything the formulas reach: chains of products and quotients of
+// doubles that run into the x87's own denormals and past its largest number.
+TEST(ExtendedAgainstX87, BeyondTheExtendedRange) {
+    if (!kNativeIsX87) {
+        GTEST_SKIP() << "long double has no 64-bit significand on this platform, so there is no x87 to compare with";
+    }
+    constexpr int kChains = 20'000;
+    constexpr int kLinks = 48;
+    std::mt19937_64 random(20261221);
+    long differences = 0;
+    for (int chain = 0; chain < kChains; ++chain) {
+        const bool down = chain % 2 == 0;
+        const auto start = std::bit_cast<double>((random() & 0x800FFFFFFFFFFFFFU) | 0x3FF0000000000000U);
+        Extended ours(start);
+        long double native = start;
+        for (int link = 0; link < kLinks; ++link) {
+            // A random double of magnitude 2^-1000 to 1, or 1 to 2^1000: steps
+            // small enough to land in the 64 binades of denormals.
+            const std::uint64_t exponent = down ? 23 + random() % 1000 : 1023 + random() % 1000;
+            const auto factor = std::bit_cast<double>((random() & 0x800FFFFFFFFFFFFFU) | (exponent << 52));
+            if (link % 3 == 2) {
+                ours = ours / Extended(1.0 / factor);
+                native = native / static_cast<long double>(1.0 / factor);
+            } else {
+                ours = ours * Extended(factor);
+                native = native * static_cast<long double>(factor);
+            }
+            expectSame(ours, native, differences);
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
 bool sameBits(const BarQuantities& left, const BarQuantities& right) {
     constexpr std::array kFields{
         &BarQuantities::radiusSquared, &BarQuantities::baseArea,     &BarQuantities::resistance,

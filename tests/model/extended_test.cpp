@@ -254,6 +254,16 @@ private:
     std::mt19937_64 random_{20261220};
 };
 
+class ExtendedAgainstX87 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!kNativeIsX87) {
+            GTEST_SKIP()
+                << "long double has no 64-bit significand on this platform, so there is no x87 to compare with";
+        }
+    }
+};
+
 void expectSame(const Extended& ours, const long double native, long& differences) {
     const bool same = ours.x87Image() == imageOf(native) &&
                       bitsOf(static_cast<float>(ours)) == bitsOf(static_cast<float>(native)) &&
@@ -266,10 +276,7 @@ void expectSame(const Extended& ours, const long double native, long& difference
     }
 }
 
-TEST(ExtendedAgainstX87, EveryOperationBitForBit) {
-    if (!kNativeIsX87) {
-        GTEST_SKIP() << "long double has no 64-bit significand on this platform, so there is no x87 to compare with";
-    }
+TEST_F(ExtendedAgainstX87, EveryOperationBitForBit) {
     constexpr int kPairs = 2'000'000;
     Operands operands;
     long differences = 0;
@@ -295,10 +302,7 @@ float notNaN(const float value) { return std::isnan(value) ? std::copysign(INFIN
 
 // Beyond anything the formulas reach: chains of products and quotients of
 // doubles that run into the x87's own denormals and past its largest number.
-TEST(ExtendedAgainstX87, BeyondTheExtendedRange) {
-    if (!kNativeIsX87) {
-        GTEST_SKIP() << "long double has no 64-bit significand on this platform, so there is no x87 to compare with";
-    }
+TEST_F(ExtendedAgainstX87, BeyondTheExtendedRange) {
     constexpr int kChains = 20'000;
     constexpr int kLinks = 48;
     std::mt19937_64 random(20261221);
@@ -335,10 +339,7 @@ bool sameBits(const BarQuantities& left, const BarQuantities& right) {
     return std::ranges::all_of(kFields, [&](const auto field) { return bitsOf(left.*field) == bitsOf(right.*field); });
 }
 
-TEST(ExtendedAgainstX87, BarFormulasBitForBit) {
-    if (!kNativeIsX87) {
-        GTEST_SKIP() << "long double has no 64-bit significand on this platform, so there is no x87 to compare with";
-    }
+TEST_F(ExtendedAgainstX87, BarFormulasBitForBit) {
     constexpr int kBars = 1'000'000;
     Operands operands;
     long differences = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace quendravo {
@@ -22,6 +23,15 @@ using Parts = ExtendedArithmetic::Parts;
 constexpr int kHalfBits = 64;  // in each half of a Wide, and in a significand
 constexpr int kWideBits = 2 * kHalfBits;
 constexpr int kTopBitIndex = kHalfBits - 1;
+// std::bit_cast, which not every C++ library that builds this has yet.
+template <typename To, typename From>
+To bitsAs(const From value) {
+    static_assert(sizeof(To) == sizeof(From));
+    To result;
+    std::memcpy(&result, &value, sizeof result);
+    return result;
+}
+
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << kTopBitIndex;
 constexpr std::uint64_t kQuietBit = kTopBit >> 1;
 constexpr std::uint16_t kX87SignBit = 0x8000U;
@@ -447,15 +457,13 @@ inline Parts divided(const Parts& left, const Parts& right) {
 
 }  // namespace
 
-Extended::Extended(const float value) : parts_(decoded(kFloatLayout, std::bit_cast<std::uint32_t>(value))) {}
+Extended::Extended(const float value) : parts_(decoded(kFloatLayout, bitsAs<std::uint32_t>(value))) {}
 
-Extended::Extended(const double value) : parts_(decoded(kDoubleLayout, std::bit_cast<std::uint64_t>(value))) {}
+Extended::Extended(const double value) : parts_(decoded(kDoubleLayout, bitsAs<std::uint64_t>(value))) {}
 
-Extended::operator float() const {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(encoded(kFloatLayout, parts_)));
-}
+Extended::operator float() const { return bitsAs<float>(static_cast<std::uint32_t>(encoded(kFloatLayout, parts_))); }
 
-Extended::operator double() const { return std::bit_cast<double>(encoded(kDoubleLayout, parts_)); }
+Extended::operator double() const { return bitsAs<double>(encoded(kDoubleLayout, parts_)); }
 
 Extended::X87Image Extended::x87Image() const {
     const std::uint16_t sign = parts_.negative ? kX87SignBit : 0U;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,8 +18,17 @@ namespace {
 
 using Image = Extended::X87Image;
 
-std::uint32_t bitsOf(const float value) { return std::bit_cast<std::uint32_t>(value); }
-std::uint64_t bitsOf(const double value) { return std::bit_cast<std::uint64_t>(value); }
+// std::bit_cast, which not every C++ library that builds this has yet.
+template <typename To, typename From>
+To bitsAs(const From value) {
+    static_assert(sizeof(To) == sizeof(From));
+    To result;
+    std::memcpy(&result, &value, sizeof result);
+    return result;
+}
+
+std::uint32_t bitsOf(const float value) { return bitsAs<std::uint32_t>(value); }
+std::uint64_t bitsOf(const double value) { return bitsAs<std::uint64_t>(value); }
 
 constexpr std::uint64_t kIndefinite = 0xC000000000000000U;  // the default NaN's significand
 constexpr std::uint16_t kNegativeSpecial = 0xFFFFU;         // sign and exponent of -inf and -NaN
@@ -85,8 +93,8 @@ TEST(Extended, NaNsFollowTheX87Rules) {
     const Extended indefinite = zero / zero;
     const Extended positive = -indefinite;
     // A NaN with a larger significand than the default one, of each sign.
-    const Extended payload(std::bit_cast<float>(0x7FC00001U));
-    const Extended negativePayload(std::bit_cast<float>(0xFFC00001U));
+    const Extended payload(bitsAs<float>(0x7FC00001U));
+    const Extended negativePayload(bitsAs<float>(0xFFC00001U));
     const Image indefiniteImage{kIndefinite, kNegativeSpecial};
     const Image positiveImage{kIndefinite, kPositiveSpecial};
     const Image payloadImage{kIndefinite | (std::uint64_t{1} << 40), kPositiveSpecial};
@@ -105,7 +113,7 @@ TEST(Extended, NaNsFollowTheX87Rules) {
         NaNCase{"equal significands, both negative", indefinite - indefinite, indefiniteImage},
         NaNCase{"larger significand wins", indefinite / payload, payloadImage},
         NaNCase{"larger significand wins, other order", negativePayload - positive, negativePayloadImage},
-        NaNCase{"a signalling NaN is made quiet", Extended(std::bit_cast<double>(0xFFF0000000000001U)),
+        NaNCase{"a signalling NaN is made quiet", Extended(bitsAs<double>(0xFFF0000000000001U)),
                 Image{kIndefinite | 0x800U, kNegativeSpecial}},
     };
     for (const NaNCase& c : cases) {
@@ -186,11 +194,11 @@ public:
             return special<float>();
         }
         if (choice == 1) {
-            return std::bit_cast<float>(static_cast<std::uint32_t>(random_()));
+            return bitsAs<float>(static_cast<std::uint32_t>(random_()));
         }
         // Within a few binades of 1, where the bar's quantities usually are.
         const auto bits = static_cast<std::uint32_t>((random_() & 0x807FFFFFU) | ((120U + random_() % 16) << 23));
-        return std::bit_cast<float>(bits);
+        return bitsAs<float>(bits);
     }
 
 private:
@@ -217,9 +225,9 @@ private:
         switch (choice) {
             case 8:
                 if constexpr (sizeof(T) == sizeof(std::uint32_t)) {
-                    return std::bit_cast<T>(static_cast<std::uint32_t>(random_() & 0x807FFFFFU));
+                    return bitsAs<T>(static_cast<std::uint32_t>(random_() & 0x807FFFFFU));
                 } else {
-                    return std::bit_cast<T>(random_() & 0x800FFFFFFFFFFFFFU);
+                    return bitsAs<T>(random_() & 0x800FFFFFFFFFFFFFU);
                 }
             case 9:
                 return std::numeric_limits<T>::max();
@@ -233,9 +241,9 @@ private:
     Pair single(const std::uint64_t choice) {
         switch (choice) {
             case 0:
-                return pairOf(std::bit_cast<float>(static_cast<std::uint32_t>(random_())));
+                return pairOf(bitsAs<float>(static_cast<std::uint32_t>(random_())));
             case 1:
-                return pairOf(std::bit_cast<double>(random_()));
+                return pairOf(bitsAs<double>(random_()));
             case 2:
                 return pairOf(special<float>());
             case 3:
@@ -244,7 +252,7 @@ private:
                 // Few significant bits, so that sums and products hit ties.
                 const std::uint64_t bits = random_();
                 const int kept = static_cast<int>(random_() % 53);
-                return pairOf(std::bit_cast<double>(bits & ~((std::uint64_t{1} << kept) - 1)));
+                return pairOf(bitsAs<double>(bits & ~((std::uint64_t{1} << kept) - 1)));
             }
             default:
                 return pairOf(nextFloat());
@@ -309,14 +317,14 @@ TEST_F(ExtendedAgainstX87, BeyondTheExtendedRange) {
     long differences = 0;
     for (int chain = 0; chain < kChains; ++chain) {
         const bool down = chain % 2 == 0;
-        const auto start = std::bit_cast<double>((random() & 0x800FFFFFFFFFFFFFU) | 0x3FF0000000000000U);
+        const auto start = bitsAs<double>((random() & 0x800FFFFFFFFFFFFFU) | 0x3FF0000000000000U);
         Extended ours(start);
         long double native = start;
         for (int link = 0; link < kLinks; ++link) {
             // A random double of magnitude 2^-1000 to 1, or 1 to 2^1000: steps
             // small enough to land in the 64 binades of denormals.
             const std::uint64_t exponent = down ? 23 + random() % 1000 : 1023 + random() % 1000;
-            const auto factor = std::bit_cast<double>((random() & 0x800FFFFFFFFFFFFFU) | (exponent << 52));
+            const auto factor = bitsAs<double>((random() & 0x800FFFFFFFFFFFFFU) | (exponent << 52));
             if (link % 3 == 2) {
                 ours = ours / Extended(1.0 / factor);
                 native = native / static_cast<long double>(1.0 / factor);

@@ -224,19 +224,7 @@ inline Parts fromRounded(const Rounded& rounded, const bool negative) {
 }
 
 inline Parts roundedResult(const Wide& significand, const std::int32_t exponent, const bool negative) {
-    if (exponent < kX87Format.minExponent || exponent >= kX87Format.maxExponent) {
-        return fromRounded(roundedTo(kX87Format, significand, exponent), negative);
-    }
-    // Normal, and a carry cannot overflow: the low half holds the bits dropped.
-    Parts rounded{.kind = Kind::finite, .negative = negative, .exponent = exponent, .significand = significand.high};
-    if (significand.low > kTopBit || (significand.low == kTopBit && (significand.high & 1U) != 0)) {
-        ++rounded.significand;
-        if (rounded.significand == 0) {
-            rounded.significand = kTopBit;
-            ++rounded.exponent;
-        }
-    }
-    return rounded;
+    return fromRounded(roundedTo(kX87Format, significand, exponent), negative);
 }
 
 // An interchange format's bit fields.

@@ -1,16 +1,6 @@
 #pragma once
 
-#include <limits>
-
 namespace quendravo {
-
-// Every formula keeps its intermediate results in this type and rounds to
-// single precision only once, when the result is stored in its field. The
-// printed digits depend on it: double in its place changes some of them.
-using Extended = long double;
-inline constexpr int kExtendedSignificandBits = 64;
-static_assert(std::numeric_limits<Extended>::digits == kExtendedSignificandBits,
-              "the bar formulas need an intermediate type with a 64-bit significand");
 
 inline constexpr float kElementaryCharge = 1.6e-19F;      // coulomb
 inline constexpr float kVacuumPermittivity = 8.854e-12F;  // farad per metre

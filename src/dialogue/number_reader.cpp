@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <istream>
+#include <ostream>
 #include <streambuf>
 
 namespace quendravo {
@@ -70,9 +71,7 @@ bool hasNumberSyntax(const std::string_view text) {
     return at == text.size();
 }
 
-}  // namespace
-
-TokenRead readToken(std::istream& in, TokenText& token) {
+TokenRead readTokenUntied(std::istream& in, TokenText& token) {
     token.length = 0;
     token.overLong = false;
     Traits::int_type next = skipBlanks(in);
@@ -91,6 +90,19 @@ TokenRead readToken(std::istream& in, TokenText& token) {
         return TokenRead::readFailed;
     }
     return token.length == 0 ? TokenRead::inputEnded : TokenRead::token;
+}
+
+}  // namespace
+
+TokenRead readToken(std::istream& in, TokenText& token) {
+    // The first look at the input flushes the tied output; nothing is
+    // written until the token is whole, so the looks after it go untied
+    // instead of flushing again for every byte.
+    in.peek();
+    std::ostream* const tied = in.tie(nullptr);
+    const TokenRead read = readTokenUntied(in, token);
+    in.tie(tied);
+    return read;
 }
 
 std::optional<float> numberIn(const TokenText& token) {

@@ -30,7 +30,7 @@ struct QuotedToken {
     std::size_t length;
     bool cut;
 
-    std::string_view text() const { return {bytes.data(), length}; }
+    [[nodiscard]] std::string_view text() const { return {bytes.data(), length}; }
 };
 
 QuotedToken quoted(const TokenText& token) {

@@ -20,7 +20,7 @@ struct TokenText {
     std::size_t length = 0;
     bool overLong = false;  // the token ran on past what is kept
 
-    std::string_view kept() const { return {bytes.data(), length}; }
+    [[nodiscard]] std::string_view kept() const { return {bytes.data(), length}; }
 };
 
 enum class TokenRead {

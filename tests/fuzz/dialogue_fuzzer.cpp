@@ -145,15 +145,11 @@ bool isClassicBlank(const char c) { return c == ' ' || c == '\t' || c == '\n' ||
 // than the input has such tokens.
 std::size_t tokensWithDigits(const std::string& input) {
     std::size_t tokens = 0;
-    bool inToken = false;
-    bool counted = false;
+    bool counted = false;  // the token under way has a digit, already counted
     for (const char c : input) {
-        inToken = !isClassicBlank(c) && inToken;
-        if (!inToken && !isClassicBlank(c)) {
-            inToken = true;
+        if (isClassicBlank(c)) {
             counted = false;
-        }
-        if (inToken && !counted && c >= '0' && c <= '9') {
+        } else if (!counted && c >= '0' && c <= '9') {
             ++tokens;
             counted = true;
         }

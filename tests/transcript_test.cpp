@@ -146,6 +146,23 @@ TEST(Transcript, UnreadableInputIsNotTheEndOfInput) {
     EXPECT_EQ(result.err, withPlatformLineEnds(programUnderTest().crlf ? kInputEnded : kInputFailed));
 }
 
+TEST(Transcript, ATerminalHangingUpAtTheAnswerIsNotANo) {
+    if (programUnderTest().crlf) {
+        // Wine takes a terminal on standard input for its console; and the
+        // Windows build reads a failed read as the end anyway, as above.
+        GTEST_SKIP() << "standard input from a terminal under Wine";
+    }
+    RunRequest request;
+    request.command = programUnderTest().command;
+    request.input = "0.5 10 2 1.7e-8 0.01\n";
+    request.hangUpAfter = "(s/n) ";
+    const ProgramRun result = runProgram(request);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, kInputFailed);
+    EXPECT_TRUE(result.out.ends_with("(s/n) "));
+}
+
 }  // namespace
 }  // namespace quendravo::testing
 

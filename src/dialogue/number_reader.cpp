@@ -12,7 +12,8 @@ namespace {
 
 using Traits = std::istream::traits_type;
 
-// The classic locale's whitespace, whatever locale the stream carries.
+// The classic locale's whitespace, whatever locale the stream carries; the
+// end of input is none of it.
 bool isBlank(const Traits::int_type c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -27,7 +28,7 @@ void takePeeked(std::istream& in) { in.rdbuf()->sbumpc(); }
 
 Traits::int_type skipBlanks(std::istream& in) {
     Traits::int_type next = in.peek();
-    while (!isEnd(next) && isBlank(next)) {
+    while (isBlank(next)) {
         takePeeked(in);
         next = in.peek();
     }

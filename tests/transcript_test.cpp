@@ -1,5 +1,7 @@
 // Runs the real program on the inputs under transcripts/ and compares what
-// it writes, byte for byte, with the transcript beside each input.
+// it writes, byte for byte, with the transcript beside each input: NAME.out
+// for standard output and NAME.err for standard error, which must stay
+// empty where there is no NAME.err.
 //
 // Usage: transcript_tests [gtest flags] [--crlf] PROGRAM [ARGS...]
 // With --crlf every line end is expected as CR LF.
@@ -33,7 +35,13 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-std::string fixture(const std::string& name) { return readFile(std::string(QUENDRAVO_TRANSCRIPTS_DIR "/") + name); }
+std::string fixturePath(const std::string& name) { return std::string(QUENDRAVO_TRANSCRIPTS_DIR "/") + name; }
+
+std::string fixture(const std::string& name) { return readFile(fixturePath(name)); }
+
+std::string fixtureOrNothing(const std::string& name) {
+    return std::ifstream(fixturePath(name)).is_open() ? fixture(name) : std::string();
+}
 
 std::string withPlatformLineEnds(const std::string& text) {
     if (!programUnderTest().crlf) {
@@ -74,42 +82,49 @@ ProgramRun runReading(const std::string& stdinPath) {
 }
 
 const std::string kInputEnded = "\nquendravo: l'input e' terminato prima che fossero inseriti tutti i valori\n";
+const std::string kInputFailed = "\nquendravo: impossibile leggere l'input standard\n";
 const std::string kOutputFailed = "\nquendravo: impossibile scrivere sull'output standard\n";
 
 struct TranscriptCase {
     const char* name;
     int exitStatus;
-    const std::string* err;  // nullptr: nothing on standard error
 };
 
 const TranscriptCase kTranscripts[] = {
-    {"unit_bar", 0, nullptr},
-    {"copper_bar", 0, nullptr},
-    {"one_line", 0, nullptr},
-    {"no_final_newline", 0, nullptr},
-    {"not_numbers", 0, nullptr},
-    {"decimal_comma", 0, nullptr},
-    {"zero_radius", 0, nullptr},
-    {"zero_field", 0, nullptr},
-    {"overflow", 0, nullptr},
-    {"queries", 0, nullptr},
-    {"answer_si", 0, nullptr},
-    {"input_ends_at_answer", 0, nullptr},
-    {"empty_input", 1, &kInputEnded},
-    {"input_ends_at_radius", 1, &kInputEnded},
-    {"input_ends_at_instant", 1, &kInputEnded},
+    {"unit_bar", 0},
+    {"copper_bar", 0},
+    {"one_line", 0},
+    {"no_final_newline", 0},
+    {"not_numbers", 0},
+    {"decimal_comma", 0},
+    {"units", 0},
+    {"foreign_forms", 0},
+    {"long_token", 0},
+    {"zero_radius", 0},
+    {"zero_field", 0},
+    {"overflow", 0},
+    {"queries", 0},
+    {"answer_si", 0},
+    {"instant_glued", 0},
+    {"input_ends_at_answer", 0},
+    {"empty_input", 1},
+    {"input_ends_at_radius", 1},
+    {"input_ends_at_instant", 1},
+    {"rejected_at_end", 1},
 };
 
 TEST(Transcript, EachInputGivesItsTranscript) {
     for (const TranscriptCase& c : kTranscripts) {
         SCOPED_TRACE(c.name);
-        const ProgramRun result = runOn(fixture(std::string(c.name) + ".in"));
+        const std::string name = c.name;
+        const ProgramRun result = runOn(fixture(name + ".in"));
         ASSERT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitStatus, c.exitStatus);
-        EXPECT_EQ(result.out, withPlatformLineEnds(fixture(std::string(c.name) + ".out")));
-        EXPECT_EQ(result.err, c.err == nullptr ? std::string() : withPlatformLineEnds(*c.err));
+        EXPECT_EQ(result.out, withPlatformLineEnds(fixture(name + ".out")));
+        EXPECT_EQ(result.err, withPlatformLineEnds(fixtureOrNothing(name + ".err")));
         if (programUnderTest().crlf) {
             EXPECT_FALSE(hasBareLineFeed(result.out));
+            EXPECT_FALSE(hasBareLineFeed(result.err));
         }
     }
 }
@@ -121,12 +136,31 @@ TEST(Transcript, UnwritableOutputIsNotASuccess) {
     EXPECT_EQ(result.err, withPlatformLineEnds(kOutputFailed));
 }
 
-TEST(Transcript, UnreadableInputEndsLikeTheEndOfInput) {
-    // A directory opens but cannot be read.
+TEST(Transcript, UnreadableInputIsNotTheEndOfInput) {
+    // A directory opens but cannot be read. The Windows build keeps its
+    // standard input synced with C stdio, whose reads tell an error from the
+    // end of the file to no one but ferror: there it still reads as the end.
     const ProgramRun result = runReading("/");
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.err, withPlatformLineEnds(kInputEnded));
+    EXPECT_EQ(result.err, withPlatformLineEnds(programUnderTest().crlf ? kInputEnded : kInputFailed));
+}
+
+TEST(Transcript, ATerminalHangingUpAtTheAnswerIsNotANo) {
+    if (programUnderTest().crlf) {
+        // Wine takes a terminal on standard input for its console; and the
+        // Windows build reads a failed read as the end anyway, as above.
+        GTEST_SKIP() << "standard input from a terminal under Wine";
+    }
+    RunRequest request;
+    request.command = programUnderTest().command;
+    request.input = "0.5 10 2 1.7e-8 0.01\n";
+    request.hangUpAfter = "(s/n) ";
+    const ProgramRun result = runProgram(request);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, kInputFailed);
+    EXPECT_TRUE(result.out.ends_with("(s/n) "));
 }
 
 }  // namespace

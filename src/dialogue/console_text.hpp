@@ -17,6 +17,7 @@ struct Console {
 enum class Flow {
     proceed,       // go on with the next step
     inputEnded,    // a value was needed and standard input had no more
+    inputFailed,   // standard input could not be read
     outputFailed,  // standard output could not be written
 };
 
@@ -24,6 +25,20 @@ struct NumberRead {
     Flow flow;
     float value;  // meaningful only when flow is proceed
 };
+
+// Whether the standard streams pass every character through C stdio. Only
+// the MinGW runtime needs it: it reads the console unreliably through a
+// buffer of the streams' own. Everywhere else nothing of the program uses
+// stdio, and unsynced streams read and write whole buffers at a time.
+#if defined(__MINGW32__)
+inline constexpr bool kStandardStreamsSyncedWithStdio = true;
+#else
+inline constexpr bool kStandardStreamsSyncedWithStdio = false;
+#endif
+
+// Applies kStandardStreamsSyncedWithStdio; to be called once, before the
+// standard streams are first used.
+void adoptStandardStreamSync();
 
 // Every insertion is flushed at once, so that each prompt is on screen
 // before its read, and the input stream flushes the output before reading.
@@ -54,13 +69,18 @@ bool writePieces(std::ostream& out, const Pieces&... pieces) {
     return static_cast<bool>(out);
 }
 
-// Writes "\n" and the prompt, then reads one number. Text that is not a
-// number costs the rest of its line and the prompt is written again.
+// Writes "\n" and the prompt, then reads one whitespace-delimited token. A
+// token that is not wholly a number is named on standard error, costs the
+// rest of its line, and the prompt is written again.
 NumberRead promptForNumber(const Console& console, std::string_view prompt);
 
 // Reads one answer character, blanks skipped; true only for "S" or "s".
 // The end of input is not a yes.
 bool readYes(const Console& console);
+
+// How the dialogue goes on after an answer that was not a yes: as after a
+// no, unless standard input could not be read.
+Flow flowAfterNo(const Console& console);
 
 // Tells standard error why the dialogue stopped early; returns the exit status.
 int reportEarlyStop(const Console& console, Flow flow);

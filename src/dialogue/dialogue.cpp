@@ -87,6 +87,9 @@ int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const 
     return 0;
 }
 
-int runDialogue() { return runDialogueOn(std::cin, std::cout, std::cerr, waitForKey); }
+int runDialogue() {
+    adoptStandardStreamSync();
+    return runDialogueOn(std::cin, std::cout, std::cerr, waitForKey);
+}
 
 }  // namespace quendravo

@@ -35,7 +35,7 @@ Flow runInstantQueries(const Console& console, const BarQuantities& bar) {
             return Flow::outputFailed;
         }
     }
-    return Flow::proceed;
+    return flowAfterNo(console);
 }
 
 }  // namespace quendravo

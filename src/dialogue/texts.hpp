@@ -49,6 +49,17 @@ inline constexpr std::string_view kFarewell = "XOLMERITH RINGRAZIA PER LA CORTES
 // Written to standard error, each on a line of its own.
 inline constexpr std::string_view kInputEndedMessage =
     "quendravo: l'input e' terminato prima che fossero inseriti tutti i valori";
+inline constexpr std::string_view kInputFailedMessage = "quendravo: impossibile leggere l'input standard";
 inline constexpr std::string_view kOutputFailedMessage = "quendravo: impossibile scrivere sull'output standard";
+
+// Written to standard error, on a line of its own, for text that was typed
+// where a number was expected and is not one: the text itself in quotes
+// (cut, and then marked), and a full stop suggested for a decimal comma.
+inline constexpr std::string_view kRejectedLead = "quendravo: \"";
+inline constexpr std::string_view kRejectedCut = "...";
+inline constexpr std::string_view kRejectedTail =
+    "\" non e' un numero valido: si attende un numero, con il punto come separatore decimale";
+inline constexpr std::string_view kSuggestionLead = ", forse ";
+inline constexpr std::string_view kSuggestionTail = "?";
 
 }  // namespace quendravo::texts

@@ -1,5 +1,6 @@
 // Runs the whole dialogue, report and queries, on arbitrary bytes as its
-// standard input and checks what it writes against what any run must show.
+// standard input and checks what it writes, on both output streams, against
+// what any run must show.
 //
 // An input that starts with the byte 0x01 takes its second byte as a limit:
 // standard output then fails after 8 times that many bytes, as a full disk
@@ -137,17 +138,108 @@ void checkReadings(const std::string& out) {
     }
 }
 
-// Every number read takes at least one whole run of digits (a read never
-// stops inside one), so no run can show more values than the input has runs.
-std::size_t digitRuns(const std::string& input) {
-    std::size_t runs = 0;
-    for (std::size_t i = 0; i < input.size(); ++i) {
-        const bool digit = input[i] >= '0' && input[i] <= '9';
-        if (digit && (i == 0 || input[i - 1] < '0' || input[i - 1] > '9')) {
-            ++runs;
+bool isClassicBlank(const char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Every number read is a whole blank-delimited token with a digit in it (an
+// answer may take the token's first byte), so no run can show more values
+// than the input has such tokens.
+std::size_t tokensWithDigits(const std::string& input) {
+    std::size_t tokens = 0;
+    bool counted = false;  // the token under way has a digit, already counted
+    for (const char c : input) {
+        if (isClassicBlank(c)) {
+            counted = false;
+        } else if (!counted && c >= '0' && c <= '9') {
+            ++tokens;
+            counted = true;
         }
     }
-    return runs;
+    return tokens;
+}
+
+bool isPrintableAscii(const char c) { return c >= ' ' && c <= '~'; }
+
+std::string asQuoted(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](const char c) { return !isPrintableAscii(c); }, '?');
+    return text;
+}
+
+// A line naming a rejected token: the token's first 40 bytes in plain
+// ASCII, marked when cut, found in the input, and a suggestion only when
+// the token had a comma, the same token with full stops.
+void checkRejection(const std::string& line, const std::string& quotedInput) {
+    const std::size_t tailAt = line.find(texts::kRejectedTail);
+    require(line.starts_with(texts::kRejectedLead) && tailAt != std::string::npos, "a malformed rejection");
+    std::string quote = line.substr(texts::kRejectedLead.size(), tailAt - texts::kRejectedLead.size());
+    const bool cut = quote.size() > 40;
+    if (cut) {
+        require(quote.size() == 40 + texts::kRejectedCut.size() && quote.ends_with(texts::kRejectedCut),
+                "a rejected token quoted at more than 40 bytes");
+        quote.resize(40);
+    }
+    require(!quote.empty() && std::all_of(quote.begin(), quote.end(), isPrintableAscii),
+            "a rejected token quoted empty or not in plain ASCII");
+    require(quotedInput.find(quote) != std::string::npos, "a rejected token that is not in the input");
+    const std::string rest = line.substr(tailAt + texts::kRejectedTail.size());
+    if (!rest.empty()) {
+        std::string withFullStops = quote;
+        std::replace(withFullStops.begin(), withFullStops.end(), ',', '.');
+        require(!cut && quote.find(',') != std::string::npos &&
+                    rest == joined({texts::kSuggestionLead, withFullStops, texts::kSuggestionTail}),
+                "a suggestion that is not the token with full stops");
+    }
+}
+
+struct ErrorLines {
+    std::size_t rejections = 0;
+    std::string stop;  // the message of an early stop, if any
+};
+
+// Standard error holds lines that each start on a line of their own: the
+// rejected tokens, then at most one early stop, last.
+ErrorLines checkErrorLines(const std::string& err, const std::string& input) {
+    const std::string quotedInput = asQuoted(input);
+    ErrorLines lines;
+    for (std::size_t at = 0; at < err.size();) {
+        require(lines.stop.empty(), "standard error goes on after an early stop");
+        const std::size_t end = err.find('\n', at + 1);
+        require(err[at] == '\n' && end != std::string::npos, "a message not on a line of its own");
+        const std::string line = err.substr(at + 1, end - at - 1);
+        if (line == texts::kInputEndedMessage || line == texts::kOutputFailedMessage) {
+            lines.stop = line;
+        } else {
+            require(line != texts::kInputFailedMessage, "a read error reading from a string");
+            checkRejection(line, quotedInput);
+            ++lines.rejections;
+        }
+        at = end + 1;
+    }
+    return lines;
+}
+
+// Every prompt for a number is answered by a number, a rejected token or
+// the end of input. With the output cut short, readings and the later
+// prompts may be missing.
+void checkPromptsAnswered(const std::string& out, const ErrorLines& lines, const bool limited) {
+    const std::string_view prompts[] = {texts::kFieldPrompt, texts::kSpeedPrompt, texts::kLengthPrompt,
+                                        texts::kResistivityPrompt, texts::kRadiusPrompt};
+    std::size_t shown = 0;
+    std::size_t inputsTaken = 0;
+    for (std::size_t which = 0; which < std::size(prompts); ++which) {
+        const std::size_t times = count(out, joined({texts::kNewline, prompts[which]}));
+        shown += times;
+        inputsTaken = times > 0 ? which : inputsTaken;
+    }
+    inputsTaken += out.find(texts::kAreaLabel) != std::string::npos ? 1 : 0;
+    const std::size_t instantsShown = count(out, joined({texts::kNewline, texts::kInstantPrompt}));
+    const std::size_t ended = lines.stop == texts::kInputEndedMessage ? 1 : 0;
+    const std::size_t answered = inputsTaken + count(out, texts::kReadingLead) + lines.rejections + ended;
+    if (limited) {
+        require(lines.rejections + ended <= shown + instantsShown, "a rejected token without its prompt");
+    } else {
+        require(answered == shown + instantsShown, "a prompt for a number not answered exactly once");
+    }
 }
 
 }  // namespace
@@ -174,20 +266,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_
     require(written.size() >= banner.size() || limited, "the banner is cut short");
 
     const std::string farewell = joined({texts::kBlankLine, texts::kFarewell});
-    const std::string inputEnded = joined({texts::kNewline, texts::kInputEndedMessage, texts::kNewline});
-    const std::string outputFailed = joined({texts::kNewline, texts::kOutputFailedMessage, texts::kNewline});
+    const ErrorLines lines = checkErrorLines(err.str(), input);
     if (status == 0) {
         require(keyWaits == 1, "a completed run without exactly one key wait");
-        require(err.str().empty(), "a completed run wrote to standard error");
+        require(lines.stop.empty(), "a completed run with an early stop on standard error");
         require(precededBy(written, written.size(), farewell), "a completed run does not end with the farewell");
     } else {
         require(status == 1, "an exit status other than 0 and 1");
         require(keyWaits == 0, "a key wait after an early stop");
-        require(err.str() == inputEnded || err.str() == outputFailed, "an early stop without its one message");
-        require(written.find(texts::kFarewell) == std::string::npos || err.str() == outputFailed,
+        require(!lines.stop.empty(), "an early stop without its message");
+        require(written.find(texts::kFarewell) == std::string::npos || lines.stop == texts::kOutputFailedMessage,
                 "the farewell before an early stop");
     }
-    if (err.str() == outputFailed) {
+    if (lines.stop == texts::kOutputFailedMessage) {
         require(limited && written.size() == limit, "an output failure while the output held");
     }
 
@@ -195,8 +286,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_
     require(count(written, texts::kAreaLabel) <= 1, "more than one report");
     checkInputPrompts(written, reportShown);
     checkReadings(written);
+    checkPromptsAnswered(written, lines, limited);
     const std::size_t valuesShown = (reportShown ? 5 : 0) + count(written, texts::kReadingLead);
-    require(valuesShown <= digitRuns(input), "a value shown that was never read");
+    require(valuesShown <= tokensWithDigits(input), "a value shown that was never read");
     if (status == 0) {
         require(reportShown, "a completed run without a report");
         require(count(written, texts::kFirstQuestion) == 1, "the first question not asked once");

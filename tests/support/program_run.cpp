@@ -20,31 +20,73 @@ namespace {
 
 constexpr auto kTimeLimit = std::chrono::seconds(60);
 
-// The input goes through an unlinked file, so the program can read it at
-// its own pace and the runner never blocks on a full pipe.
-int inputDescriptor(const RunRequest& request) {
-    if (!request.stdinPath.empty()) {
-        return open(request.stdinPath.c_str(), O_RDONLY | O_CLOEXEC);
-    }
-    char path[] = "/tmp/quendravo-input-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) {
-        return -1;
-    }
-    unlink(path);
-    const char* data = request.input.data();
-    std::size_t left = request.input.size();
+bool writeAll(const int fd, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
     while (left > 0) {
         const ssize_t written = write(fd, data, left);
         if (written <= 0) {
-            close(fd);
-            return -1;
+            return false;
         }
         data += written;
         left -= static_cast<std::size_t>(written);
     }
-    lseek(fd, 0, SEEK_SET);
-    return fd;
+    return true;
+}
+
+struct Input {
+    int program = -1;   // the program's standard input
+    int terminal = -1;  // the other end of its terminal, if it has one
+};
+
+// A terminal opened without becoming anyone's controlling terminal; what
+// was typed waits in it until the program reads it.
+Input terminalInput(const RunRequest& request) {
+    Input input;
+    input.terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (input.terminal < 0 || grantpt(input.terminal) != 0 || unlockpt(input.terminal) != 0) {
+        return input;
+    }
+    const char* name = ptsname(input.terminal);
+    input.program = name == nullptr ? -1 : open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (input.program >= 0 && !writeAll(input.terminal, request.input)) {
+        close(input.program);
+        input.program = -1;
+    }
+    return input;
+}
+
+// Otherwise the input goes through an unlinked file, so the program can read
+// it at its own pace and the runner never blocks on a full pipe.
+Input inputFor(const RunRequest& request) {
+    Input input;
+    if (!request.hangUpAfter.empty()) {
+        return terminalInput(request);
+    }
+    if (!request.stdinPath.empty()) {
+        input.program = open(request.stdinPath.c_str(), O_RDONLY | O_CLOEXEC);
+        return input;
+    }
+    char path[] = "/tmp/quendravo-input-XXXXXX";
+    input.program = mkstemp(path);
+    if (input.program < 0) {
+        return input;
+    }
+    unlink(path);
+    if (!writeAll(input.program, request.input)) {
+        close(input.program);
+        input.program = -1;
+        return input;
+    }
+    lseek(input.program, 0, SEEK_SET);
+    return input;
+}
+
+void closeIfOpen(int& fd) {
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
 }
 
 [[noreturn]] void becomeProgram(const RunRequest& request, const int input, const int out, const int err) {
@@ -67,8 +109,10 @@ void killRun(ProgramRun& run, const pid_t pid) {
     kill(pid, SIGKILL);
 }
 
+// Reads both pipes to their end, hanging up the program's terminal once its
+// output shows `hangUpAfter`.
 void collect(std::array<pollfd, 2>& pipes, std::array<std::string*, 2> sinks, ProgramRun& run, const pid_t pid,
-             const Clock::time_point deadline) {
+             const Clock::time_point deadline, Input& input, const std::string& hangUpAfter) {
     while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
@@ -87,6 +131,9 @@ void collect(std::array<pollfd, 2>& pipes, std::array<std::string*, 2> sinks, Pr
             const ssize_t count = read(pipes[i].fd, buffer.data(), buffer.size());
             if (count > 0) {
                 sinks[i]->append(buffer.data(), static_cast<std::size_t>(count));
+                if (input.terminal >= 0 && run.out.find(hangUpAfter) != std::string::npos) {
+                    closeIfOpen(input.terminal);
+                }
             } else if (count == 0 || errno != EINTR) {
                 close(pipes[i].fd);
                 pipes[i].fd = -1;
@@ -119,10 +166,10 @@ int reap(ProgramRun& run, const pid_t pid, const Clock::time_point deadline) {
 
 ProgramRun runProgram(const RunRequest& request) {
     ProgramRun run;
-    const int input = inputDescriptor(request);
+    Input input = inputFor(request);
     std::array<int, 2> outPipe{-1, -1};
     std::array<int, 2> errPipe{-1, -1};
-    if (input < 0 || pipe2(outPipe.data(), O_CLOEXEC) != 0 || pipe2(errPipe.data(), O_CLOEXEC) != 0) {
+    if (input.program < 0 || pipe2(outPipe.data(), O_CLOEXEC) != 0 || pipe2(errPipe.data(), O_CLOEXEC) != 0) {
         run.err = "test runner: could not prepare the program's streams";
         return run;
     }
@@ -137,9 +184,9 @@ ProgramRun runProgram(const RunRequest& request) {
         return run;
     }
     if (pid == 0) {
-        becomeProgram(request, input, outTarget, errPipe[1]);
+        becomeProgram(request, input.program, outTarget, errPipe[1]);
     }
-    close(input);
+    closeIfOpen(input.program);
     close(outPipe[1]);
     close(errPipe[1]);
     if (outTarget != outPipe[1]) {
@@ -147,8 +194,9 @@ ProgramRun runProgram(const RunRequest& request) {
     }
     std::array<pollfd, 2> pipes{pollfd{.fd = outPipe[0], .events = POLLIN, .revents = 0},
                                 pollfd{.fd = errPipe[0], .events = POLLIN, .revents = 0}};
-    collect(pipes, {&run.out, &run.err}, run, pid, deadline);
+    collect(pipes, {&run.out, &run.err}, run, pid, deadline, input, request.hangUpAfter);
     const int status = reap(run, pid, deadline);
+    closeIfOpen(input.terminal);
     if (WIFEXITED(status)) {
         run.exitStatus = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {

@@ -10,6 +10,10 @@ struct RunRequest {
     std::string input;       // what standard input holds
     std::string stdinPath;   // opened as standard input instead, when set
     std::string stdoutPath;  // standard output goes there instead of being captured, when set
+    // When set, standard input is a terminal of its own that holds `input`
+    // and hangs up once standard output has shown this text, so that the
+    // program's next read fails.
+    std::string hangUpAfter;
 };
 
 struct ProgramRun {

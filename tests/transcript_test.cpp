@@ -137,19 +137,17 @@ TEST(Transcript, UnwritableOutputIsNotASuccess) {
 }
 
 TEST(Transcript, UnreadableInputIsNotTheEndOfInput) {
-    // A directory opens but cannot be read. The Windows build keeps its
-    // standard input synced with C stdio, whose reads tell an error from the
-    // end of the file to no one but ferror: there it still reads as the end.
+    // A directory opens but cannot be read, on every platform, whether the
+    // C++ library reads it itself or through C stdio.
     const ProgramRun result = runReading("/");
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.err, withPlatformLineEnds(programUnderTest().crlf ? kInputEnded : kInputFailed));
+    EXPECT_EQ(result.err, withPlatformLineEnds(kInputFailed));
 }
 
 TEST(Transcript, ATerminalHangingUpAtTheAnswerIsNotANo) {
     if (programUnderTest().crlf) {
-        // Wine takes a terminal on standard input for its console; and the
-        // Windows build reads a failed read as the end anyway, as above.
+        // Wine takes a terminal on standard input for its console.
         GTEST_SKIP() << "standard input from a terminal under Wine";
     }
     RunRequest request;

@@ -113,7 +113,7 @@ bool readYes(const Console& console) {
     return static_cast<bool>(console.in >> answer) && (answer == 'S' || answer == 's');
 }
 
-Flow flowAfterNo(const Console& console) { return console.in.bad() ? Flow::inputFailed : Flow::proceed; }
+Flow flowAfterNo(const Console& console) { return readFailed(console.in) ? Flow::inputFailed : Flow::proceed; }
 
 int reportEarlyStop(const Console& console, const Flow flow) {
     const std::string_view message = earlyStopMessage(flow);

@@ -1,7 +1,9 @@
 #include "dialogue/number_reader.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <streambuf>
@@ -87,7 +89,7 @@ TokenRead readTokenUntied(std::istream& in, TokenText& token) {
         next = in.peek();
     }
     token.bytes[token.length] = '\0';
-    if (in.bad()) {
+    if (readFailed(in)) {
         return TokenRead::readFailed;
     }
     return token.length == 0 ? TokenRead::inputEnded : TokenRead::token;
@@ -118,6 +120,13 @@ std::optional<float> numberIn(const TokenText& token) {
         return std::nullopt;
     }
     return value;
+}
+
+bool readFailed(const std::istream& in) {
+    // Where standard input goes through C stdio (libc++ always, libstdc++
+    // when synced), a failed read ends the C++ stream as its end would; the
+    // C stream's error flag is then the only sign of the difference.
+    return in.bad() || (in.rdbuf() == std::cin.rdbuf() && std::ferror(stdin) != 0);
 }
 
 }  // namespace quendravo

@@ -41,7 +41,7 @@ enum class PageStream { out = 1, err = 2 };
 
 constexpr std::size_t kTypedBufferSize = 256;
 // Points of the curve, from the start to a little past the time to ddpmax.
-constexpr int kCurveIntervals = 200;
+constexpr std::size_t kCurvePoints = 201;
 constexpr float kCurveSpan = 1.1F;
 // Labels on each axis, the zero included.
 constexpr int kTimeLabels = 5;
@@ -118,13 +118,13 @@ void drawChargingCurve(const BarQuantities& bar) {
         quendravo_show_no_curve();
         return;
     }
-    std::array<float, kCurveIntervals + 1> times{};
-    std::array<float, kCurveIntervals + 1> volts{};
+    std::array<float, kCurvePoints> times{};
+    std::array<float, kCurvePoints> volts{};
     const float end = bar.timeToDdpMax * kCurveSpan;
-    for (int i = 0; i <= kCurveIntervals; ++i) {
-        const auto point = static_cast<std::size_t>(i);
-        times[point] = end * static_cast<float>(i) / static_cast<float>(kCurveIntervals);
-        volts[point] = ddpAt(bar, times[point]).value;
+    const auto intervals = static_cast<float>(kCurvePoints - 1);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        times.at(i) = end * static_cast<float>(i) / intervals;
+        volts.at(i) = ddpAt(bar, times.at(i)).value;
     }
     const std::string timeLabels = evenLabels(bar.timeToDdpMax, kTimeLabels);
     const std::string voltLabels = evenLabels(bar.femmax, kVoltLabels);

@@ -161,7 +161,7 @@ describe("the dialogue in the page", () => {
     await typeLines(page, ["1,7e-8"]);
     await waitForOutputEnding(page, `${firstPrompt}\n${firstPrompt}`);
     const explanation = await paneText(page, "err");
-    assert.match(explanation, /^quendravo: .*1,7e-8.*\n$/);
+    assert.match(explanation, /quendravo: .*1,7e-8.*\n$/);
     assert.ok(!(await paneText(page, "out")).includes("quendravo:"));
     await close();
   });

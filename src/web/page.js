@@ -101,7 +101,7 @@
     picture.append(svg("text", { x: view.left + 6, y: femmaxAt - 5 }, "femmax"));
     const ddpMaxAt = x(curve.timeToDdpMax);
     picture.append(svg("line", { class: "ddpmax-time", x1: ddpMaxAt, y1: view.top, x2: ddpMaxAt, y2: bottom }));
-    picture.append(svg("text", { x: ddpMaxAt - 4, y: view.top + 12, "text-anchor": "end" }, "ddpmax"));
+    picture.append(svg("text", { x: ddpMaxAt - 4, y: view.top + 12, "text-anchor": "end" }, "t ddpmax"));
 
     const points = Array.from(curve.times, (time, i) => `${x(time).toFixed(2)},${y(curve.volts[i]).toFixed(2)}`);
     picture.append(svg("polyline", { class: "curve-line", points: points.join(" ") }));

@@ -184,7 +184,7 @@ describe("the charging curve", () => {
     assert.deepEqual(listed, [readings[0], `${readings[1]} (femmax raggiunta)`]);
     // The axes carry the report's own numbers: femmax and the time to ddpmax.
     const labels = await page.$$eval("#plot svg text", (texts) => texts.map((text) => text.textContent));
-    for (const label of ["10", "6.92383e-19", "0", "femmax", "ddpmax", "t (s)", "ddp (V)"]) {
+    for (const label of ["10", "6.92383e-19", "0", "femmax", "t ddpmax", "t (s)", "ddp (V)"]) {
       assert.ok(labels.includes(label), `the plot shows ${label}`);
     }
     // The curve rises from the origin towards the femmax line.
@@ -206,6 +206,36 @@ describe("the charging curve", () => {
       assert.match(await page.textContent("#plot"), /^Nessuna curva da disegnare/, name);
       await close();
     }
+  });
+});
+
+describe("the page on a phone", () => {
+  test("nothing is wider than the screen, the pane scrolls and the plot is below it", async () => {
+    const context = await browser.newContext({ viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    page.setDefaultTimeout(10000);
+    await page.goto(`${origin}/`);
+    await waitForOutputEnding(page, firstPrompt);
+    await typeLines(page, [...copperBar, "s", "3e-19", "n"]);
+    await waitForKeyWait(page);
+    const layout = await page.evaluate(() => {
+      const pane = document.getElementById("console");
+      return {
+        pageWidth: document.documentElement.scrollWidth,
+        paneScrolls: pane.scrollHeight > pane.clientHeight && getComputedStyle(pane).overflowY === "auto",
+        paneBottom: pane.getBoundingClientRect().bottom,
+        plotTop: document.getElementById("plot").getBoundingClientRect().top,
+        plotWidth: document.querySelector("#plot svg").getBoundingClientRect().width,
+        inputLabel: document.querySelector("label[for=line]").textContent,
+      };
+    });
+    assert.ok(layout.pageWidth <= 360, `the page is ${layout.pageWidth} px wide`);
+    assert.ok(layout.paneScrolls);
+    assert.ok(layout.plotTop > layout.paneBottom);
+    assert.ok(layout.plotWidth > 300 && layout.plotWidth <= 360);
+    assert.equal(layout.inputLabel, "Risposta");
+    await page.screenshot({ path: path.join(outputDir, "phone.png"), fullPage: true });
+    await context.close();
   });
 });
 

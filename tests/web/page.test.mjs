@@ -99,6 +99,13 @@ async function openPage(url = `${origin}/`) {
   page.setDefaultTimeout(10000);
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
+  // Everything the page needs is beside it.
+  page.on("request", (request) => {
+    const url = request.url();
+    if (!url.startsWith(`${origin}/`) && !url.startsWith("file:") && !url.startsWith("data:")) {
+      problems.push(`fetched from elsewhere: ${url}`);
+    }
+  });
   page.on("console", (message) => {
     if (message.type() === "error") {
       problems.push(message.text());

@@ -39,6 +39,8 @@ const quietChromium = [
   "--no-first-run",
   "--no-default-browser-check",
 ];
+// So that a test can tell whether a replaced run has been let go.
+const testingFlags = ["--js-flags=--expose-gc"];
 const firstPrompt = "Inserire l'intensita' del campo magnetico (in Tesla): ";
 const copperBar = ["0.5", "10", "2", "1.7e-8", "0.01"];
 const loadsTimed = 10;
@@ -85,7 +87,7 @@ before(async () => {
   mkdirSync(outputDir, { recursive: true });
   server = await serve(path.resolve(pageDir));
   origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({ executablePath: chromiumPath, args: quietChromium });
+  browser = await chromium.launch({ executablePath: chromiumPath, args: [...quietChromium, ...testingFlags] });
 });
 
 after(async () => {
@@ -277,6 +279,51 @@ describe("the end of a run and the restart", () => {
     await waitForKeyWait(page);
     assert.equal(await paneText(page, "out"), fixture("copper_bar.out"));
     await close();
+  });
+});
+
+describe("the page left open", () => {
+  test("a restart lets the replaced run go: its instance is collected", async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    page.setDefaultTimeout(10000);
+    // Keeps a weak reference to every instance the page makes.
+    await page.addInitScript(() => {
+      window.instances = [];
+      let factory;
+      Object.defineProperty(window, "createQuendravo", {
+        configurable: true,
+        set(made) {
+          factory = made;
+        },
+        get() {
+          return (options) =>
+            factory(options).then((instance) => {
+              window.instances.push(new WeakRef(instance));
+              return instance;
+            });
+        },
+      });
+    });
+    await page.goto(`${origin}/`);
+    await waitForOutputEnding(page, firstPrompt);
+    const restarts = 20;
+    for (let i = 0; i < restarts; ++i) {
+      // Each run is left waiting for a line, as a class leaves it.
+      await typeLines(page, ["1"]);
+      await waitForOutputEnding(page, "(in m/s): ");
+      await page.click("#restart");
+      await waitForOutputEnding(page, firstPrompt);
+    }
+    let alive = Infinity;
+    for (let round = 0; round < 10 && alive > 1; ++round) {
+      await page.evaluate(() => window.gc());
+      await page.waitForTimeout(100);
+      alive = await page.evaluate(() => window.instances.filter((instance) => instance.deref() !== undefined).length);
+    }
+    assert.equal(await page.evaluate(() => window.instances.length), restarts + 1);
+    assert.equal(alive, 1, "only the current run is left");
+    await context.close();
   });
 });
 

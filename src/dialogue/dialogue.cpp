@@ -64,7 +64,8 @@ void writeReport(const Console& console, const BarQuantities& bar) {
 
 }  // namespace
 
-int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const KeyWait waitForKey) {
+int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const KeyWait waitForKey,
+                  const DialogueObserver& observer) {
     const Console console{.in = in, .out = out, .err = err};
     adoptConsoleConventions(console);
     writeBanner(console);
@@ -75,8 +76,11 @@ int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const 
     }
     const BarQuantities bar = computeBarQuantities(read.inputs);
     writeReport(console, bar);
+    if (observer.reportWritten != nullptr) {
+        observer.reportWritten(bar);
+    }
 
-    const Flow queries = runInstantQueries(console, bar);
+    const Flow queries = runInstantQueries(console, bar, observer);
     if (queries != Flow::proceed) {
         return reportEarlyStop(console, queries);
     }

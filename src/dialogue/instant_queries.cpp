@@ -21,7 +21,7 @@ void writeReading(const Console& console, const float instant, const DdpReading&
 
 }  // namespace
 
-Flow runInstantQueries(const Console& console, const BarQuantities& bar) {
+Flow runInstantQueries(const Console& console, const BarQuantities& bar, const DialogueObserver& observer) {
     if (!askWhetherToQuery(console, texts::kNewline, texts::kFirstQuestion)) {
         return Flow::outputFailed;
     }
@@ -30,7 +30,11 @@ Flow runInstantQueries(const Console& console, const BarQuantities& bar) {
         if (instant.flow != Flow::proceed) {
             return instant.flow;
         }
-        writeReading(console, instant.value, ddpAt(bar, instant.value));
+        const DdpReading reading = ddpAt(bar, instant.value);
+        writeReading(console, instant.value, reading);
+        if (observer.readingWritten != nullptr) {
+            observer.readingWritten(instant.value, reading);
+        }
         if (!askWhetherToQuery(console, texts::kBlankLine, texts::kLaterQuestion)) {
             return Flow::outputFailed;
         }

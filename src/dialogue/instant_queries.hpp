@@ -1,12 +1,14 @@
 #pragma once
 
 #include "dialogue/console_text.hpp"
+#include "dialogue/dialogue.hpp"
 #include "model/bar_model.hpp"
 
 namespace quendravo {
 
 // Offers the potential difference at instants of the user's choice for as
-// long as the answer is yes. Ends with proceed on any other answer.
-Flow runInstantQueries(const Console& console, const BarQuantities& bar);
+// long as the answer is yes, telling the observer of each reading. Ends with
+// proceed on any other answer.
+Flow runInstantQueries(const Console& console, const BarQuantities& bar, const DialogueObserver& observer);
 
 }  // namespace quendravo

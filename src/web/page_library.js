@@ -1,0 +1,45 @@
+// The functions the page's program imports: each hands its arguments to the
+// handlers that page.js gives the run (Module.page). Those marked async are
+// awaited through Asyncify, so that the program's reads wait for the user.
+mergeInto(LibraryManager.library, {
+  quendravo_await_typed_bytes__sig: "iii",
+  quendravo_await_typed_bytes: function (buffer, capacity) {
+    return Asyncify.handleAsync(async () => {
+      const bytes = await Module.page.typedBytes(capacity);
+      HEAPU8.set(bytes, buffer);
+      return bytes.length;
+    });
+  },
+
+  quendravo_await_key__sig: "v",
+  quendravo_await_key: function () {
+    return Asyncify.handleAsync(() => Module.page.keyPressed());
+  },
+
+  quendravo_show_written: function (stream, bytes, count) {
+    Module.page.written(stream, HEAPU8.slice(bytes, bytes + count));
+  },
+
+  quendravo_show_curve: function (times, volts, count, femmax, timeToDdpMax, timeLabels, voltLabels) {
+    Module.page.curve({
+      times: HEAPF32.slice(times >> 2, (times >> 2) + count),
+      volts: HEAPF32.slice(volts >> 2, (volts >> 2) + count),
+      femmax,
+      timeToDdpMax,
+      timeLabels: UTF8ToString(timeLabels).split("\n"),
+      voltLabels: UTF8ToString(voltLabels).split("\n"),
+    });
+  },
+
+  quendravo_show_no_curve: function () {
+    Module.page.noCurve();
+  },
+
+  quendravo_show_reading: function (instant, volts, clamped, labels) {
+    Module.page.reading(instant, volts, clamped !== 0, UTF8ToString(labels).split("\n"));
+  },
+
+  quendravo_show_run_ended: function (status) {
+    Module.page.ended(status);
+  },
+});

@@ -344,7 +344,8 @@ bool sameBits(const BarQuantities& left, const BarQuantities& right) {
         &BarQuantities::femmax,        &BarQuantities::chargeForce,  &BarQuantities::inducedField,
         &BarQuantities::capacitance,   &BarQuantities::timeToDdpMax, &BarQuantities::distanceToDdpMax};
     static_assert(kFields.size() * sizeof(float) == sizeof(BarQuantities), "every field compared");
-    return std::ranges::all_of(kFields, [&](const auto field) { return bitsOf(left.*field) == bitsOf(right.*field); });
+    return std::all_of(kFields.begin(), kFields.end(),
+                       [&](const auto field) { return bitsOf(left.*field) == bitsOf(right.*field); });
 }
 
 TEST_F(ExtendedAgainstX87, BarFormulasBitForBit) {

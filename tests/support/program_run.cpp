@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace quendravo::testing {
@@ -109,8 +111,29 @@ void killRun(ProgramRun& run, const pid_t pid) {
     kill(pid, SIGKILL);
 }
 
+// A terminal that hangs up while the program waits in a read of it fails
+// that read, but one that hung up before the read reads as ended. Once the
+// prompt is out, the program's main thread can only go to sleep in the read
+// that follows, so the hang-up waits for that, however slowly an emulator
+// gets there.
+void awaitMainThreadAsleep(const pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < giveUp) {
+        std::ifstream stat(path);
+        std::string line;
+        std::getline(stat, line);
+        // The state follows the parenthesised command name.
+        const std::size_t nameEnd = line.rfind(')');
+        if (nameEnd == std::string::npos || (nameEnd + 2 < line.size() && line[nameEnd + 2] == 'S')) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 // Reads both pipes to their end, hanging up the program's terminal once its
-// output shows `hangUpAfter`.
+// output shows `hangUpAfter` and it waits for what comes next.
 void collect(std::array<pollfd, 2>& pipes, std::array<std::string*, 2> sinks, ProgramRun& run, const pid_t pid,
              const Clock::time_point deadline, Input& input, const std::string& hangUpAfter) {
     while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
@@ -132,6 +155,7 @@ void collect(std::array<pollfd, 2>& pipes, std::array<std::string*, 2> sinks, Pr
             if (count > 0) {
                 sinks[i]->append(buffer.data(), static_cast<std::size_t>(count));
                 if (input.terminal >= 0 && run.out.find(hangUpAfter) != std::string::npos) {
+                    awaitMainThreadAsleep(pid);
                     closeIfOpen(input.terminal);
                 }
             } else if (count == 0 || errno != EINTR) {

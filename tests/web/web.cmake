@@ -18,12 +18,9 @@ set_target_properties(model_tests PROPERTIES CROSSCOMPILING_EMULATOR ${QUENDRAVO
 add_test(NAME model COMMAND model_tests)
 
 # The native runner drives quendravo.js under node, as it drives the native
-# program: in a session of its own, byte for byte, exit status included. A
-# terminal that hangs up before node's first read of it is read by node as
-# the end of input, not as an error, so that one case is the native build's.
+# program: in a session of its own, byte for byte, exit status included.
 if(QUENDRAVO_HOST_TRANSCRIPT_TESTS)
-  add_test(NAME transcripts COMMAND ${QUENDRAVO_HOST_TRANSCRIPT_TESTS}
-                                    --gtest_filter=-Transcript.ATerminalHangingUpAtTheAnswerIsNotANo ${QUENDRAVO_NODE}
+  add_test(NAME transcripts COMMAND ${QUENDRAVO_HOST_TRANSCRIPT_TESTS} ${QUENDRAVO_NODE}
                                     $<TARGET_FILE:quendravo>)
 else()
   message(STATUS "Transcript tests left out: set QUENDRAVO_HOST_TRANSCRIPT_TESTS to a native transcript_tests")

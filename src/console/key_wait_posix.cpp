@@ -22,7 +22,7 @@ namespace {
 // then takes its course. SIGTTIN and SIGTTOU are left alone: held, they would
 // let a program in the background change the modes of a terminal that
 // another job is using.
-constexpr std::array kHeldSignals{SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGTSTP, SIGUSR1,
+constexpr std::array kHeldSignals{SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGTSTP, SIGUSR1,
                                   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 // Caught as well, to learn that the program was stopped by a signal nobody can
 // catch (SIGSTOP, SIGTTIN, SIGTTOU) and is running again.

@@ -16,7 +16,7 @@ target_link_libraries(model_tests PRIVATE quendravo_model GTest::gtest_main)
 target_link_options(model_tests PRIVATE -static)
 add_test(NAME model COMMAND model_tests)
 
-add_executable(key_wait_tests key_wait_windows_test.cpp)
+add_executable(key_wait_tests key_wait_test_windows.cpp)
 target_link_libraries(key_wait_tests PRIVATE quendravo_console GTest::gtest)
 target_link_options(key_wait_tests PRIVATE -static)
 add_test(NAME key_wait COMMAND key_wait_tests)

@@ -10,6 +10,8 @@ namespace quendravo {
 
 namespace {
 
+constexpr std::size_t kRecordsPerRead = 256;
+
 // Keys that change what other keys mean but do not count as a key press.
 bool isModifierOrLock(const WORD key) {
     switch (key) {
@@ -60,7 +62,7 @@ bool awaitKey(const HANDLE console) {
 void discardRestOfBurst(const HANDLE console) {
     const BurstClock::time_point start = BurstClock::now();
     std::size_t inputs = 1;
-    std::array<INPUT_RECORD, 256> records{};
+    std::array<INPUT_RECORD, kRecordsPerRead> records{};
     for (auto tail = burstTail(start, inputs); tail.count() > 0; tail = burstTail(start, inputs)) {
         DWORD count = 0;
         if (WaitForSingleObject(console, static_cast<DWORD>(tail.count())) != WAIT_OBJECT_0 ||

@@ -108,8 +108,6 @@ public:
         return count;
     }
 
-    void setStandardOutput(const HANDLE output) const { SetStdHandle(STD_OUTPUT_HANDLE, output); }
-
 private:
     HANDLE input_;
     HANDLE screen_;
@@ -225,7 +223,7 @@ TEST(ConsoleKeyWait, NoWaitWhenStandardOutputIsNotTheConsole) {
     ASSERT_TRUE(console.isRealConsole());
     const HANDLE file = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    console.setStandardOutput(file);
+    SetStdHandle(STD_OUTPUT_HANDLE, file);
     console.write(press('X', L'x'));
     quendravo::waitForKey();
     EXPECT_EQ(console.pending(), 2U) << "the key was read";

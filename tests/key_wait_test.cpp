@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <utmp.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -26,10 +28,24 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(20);
 const std::string kFarewell = "XOLMERITH RINGRAZIA PER LA CORTESE ATTENZIONE!!!";
 
-bool sameModes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && cfgetispeed(&a) == cfgetispeed(&b) &&
-           cfgetospeed(&a) == cfgetospeed(&b);
+std::string describeModes(const termios& modes) {
+    std::ostringstream text;
+    text << std::hex << "iflag " << modes.c_iflag << " oflag " << modes.c_oflag << " cflag " << modes.c_cflag
+         << " lflag " << modes.c_lflag << " cc";
+    for (const cc_t character : modes.c_cc) {
+        text << ' ' << static_cast<unsigned>(character);
+    }
+    text << std::dec << " speeds " << cfgetispeed(&modes) << ' ' << cfgetospeed(&modes);
+    return text.str();
+}
+
+testing::AssertionResult sameModes(const termios& a, const termios& b) {
+    if (a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+        std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && cfgetispeed(&a) == cfgetispeed(&b) &&
+        cfgetospeed(&a) == cfgetospeed(&b)) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << describeModes(a) << "\nwhere expected\n" << describeModes(b);
 }
 
 // Where the program's standard output goes: the pseudo-terminal, as for a
@@ -63,8 +79,18 @@ public:
         if (!openOutput()) {
             return;
         }
-        const pid_t pid = forkpty(&master_, nullptr, nullptr, nullptr);
+        // The modes are read before the program starts: it may reach its
+        // wait before this process runs again.
+        int slave = -1;
+        if (openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0 || tcgetattr(master_, &modesBefore_) != 0 ||
+            fcntl(master_, F_SETFD, FD_CLOEXEC) != 0) {
+            return;
+        }
+        const pid_t pid = fork();
         if (pid == 0) {
+            if (login_tty(slave) != 0) {
+                _exit(126);
+            }
             if (launch.underJobControl) {
                 superviseProgram(stops[1], resumes[0]);
             }
@@ -81,12 +107,9 @@ public:
             resumes_ = resumes[1];
         }
         pid_ = pid;
-        if (pid_ < 0 || tcgetattr(master_, &modesBefore_) != 0) {
-            return;
-        }
         // Held open so that whatever the program leaves unread can be seen.
-        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        started_ = slave_ >= 0;
+        slave_ = slave;
+        started_ = pid_ > 0 && fcntl(slave_, F_SETFD, FD_CLOEXEC) == 0;
     }
 
     WaitingProgram(const WaitingProgram&) = delete;

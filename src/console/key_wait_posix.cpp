@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -32,16 +33,34 @@ constexpr std::size_t kWatchedCount = kHeldSignals.size() + 1;
 constexpr tcflag_t kKeyModeFlags = ICANON | ECHO;
 constexpr std::size_t kReadSize = 4096;
 
-// What the handler tells the program: nothing else is safe to share with it.
-volatile std::sig_atomic_t heldSignalFired = 0;
+// What the handler tells the program, one flag for each signal, so that two
+// different signals in one wait both take their course: nothing else is safe
+// to share with a handler.
+std::array<volatile std::sig_atomic_t, kHeldSignals.size()> heldSignalFired{};
 volatile std::sig_atomic_t continued = 0;
 
 void noteSignal(const int signal) {
     if (signal == kContinueSignal) {
         continued = 1;
-    } else {
-        heldSignalFired = signal;
     }
+    for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
+        if (kHeldSignals[i] == signal) {
+            heldSignalFired[i] = 1;
+        }
+    }
+}
+
+bool fired(const int signal) {
+    for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
+        if (kHeldSignals[i] == signal) {
+            return heldSignalFired[i] != 0;
+        }
+    }
+    return false;
+}
+
+bool anyHeldSignalFired() {
+    return std::ranges::any_of(heldSignalFired, [](const volatile std::sig_atomic_t& flag) { return flag != 0; });
 }
 
 struct SignalHold {
@@ -56,7 +75,9 @@ constexpr int watchedSignal(const std::size_t index) {
 }
 
 SignalHold holdSignals() {
-    heldSignalFired = 0;
+    for (volatile std::sig_atomic_t& flag : heldSignalFired) {
+        flag = 0;
+    }
     continued = 0;
     SignalHold hold{};
     sigset_t held;
@@ -92,8 +113,10 @@ void releaseSignals(const SignalHold& hold) {
             sigaction(watchedSignal(i), &hold.previousActions[i], nullptr);
         }
     }
-    if (heldSignalFired != 0) {
-        raise(heldSignalFired);
+    for (const int signal : kHeldSignals) {
+        if (fired(signal)) {
+            raise(signal);
+        }
     }
     sigprocmask(SIG_SETMASK, &hold.previousMask, nullptr);
 }
@@ -143,7 +166,7 @@ bool awaitInput(const int tty, const SignalHold& hold, const timespec* timeout) 
             return true;
         }
         // A continue met while the burst is read does not end the burst.
-        if (ready == 0 || errno != EINTR || heldSignalFired != 0 || (timeout == nullptr && continued != 0)) {
+        if (ready == 0 || errno != EINTR || anyHeldSignalFired() || (timeout == nullptr && continued != 0)) {
             return false;
         }
     }
@@ -205,7 +228,7 @@ bool waitOnce(const int tty) {
         keyRead = readKeyBurst(tty, hold);
         setModes(tty, continued != 0 ? modesAfterContinue(tty, saved) : saved);
     }
-    const bool stopped = heldSignalFired == SIGTSTP || (heldSignalFired == 0 && continued != 0);
+    const bool stopped = fired(SIGTSTP) || (!anyHeldSignalFired() && continued != 0);
     releaseSignals(hold);
     return stopped && !keyRead;
 }

@@ -1,6 +1,6 @@
 // The final key wait of the Windows build, on real console input records:
 // the test writes key events into its own console's input buffer and runs
-// the real waitForKey on them.
+// the real waitForKey on them, then the real program in the same console.
 //
 // It always runs in a console of its own, made for it: the test relaunches
 // itself with CREATE_NO_WINDOW and reports the relaunched run's result.
@@ -106,6 +106,30 @@ public:
         DWORD count = 0;
         GetNumberOfConsoleInputEvents(input_, &count);
         return count;
+    }
+
+    void clearScreen() const {
+        CONSOLE_SCREEN_BUFFER_INFO screen{};
+        DWORD written = 0;
+        GetConsoleScreenBufferInfo(screen_, &screen);
+        FillConsoleOutputCharacterW(screen_, L' ', static_cast<DWORD>(screen.dwSize.X * screen.dwSize.Y), COORD{0, 0},
+                                    &written);
+    }
+
+    bool awaitOnScreen(const std::wstring& text) const {
+        const auto deadline = Clock::now() + kPatience;
+        while (Clock::now() < deadline) {
+            CONSOLE_SCREEN_BUFFER_INFO screen{};
+            GetConsoleScreenBufferInfo(screen_, &screen);
+            std::wstring shown(static_cast<std::size_t>(screen.dwSize.X * screen.dwSize.Y), L' ');
+            DWORD read = 0;
+            ReadConsoleOutputCharacterW(screen_, shown.data(), static_cast<DWORD>(shown.size()), COORD{0, 0}, &read);
+            if (shown.find(text) != std::wstring::npos) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
 
 private:
@@ -228,6 +252,93 @@ TEST(ConsoleKeyWait, NoWaitWhenStandardOutputIsNotTheConsole) {
     quendravo::waitForKey();
     EXPECT_EQ(console.pending(), 2U) << "the key was read";
     CloseHandle(file);
+}
+
+// The real program, sharing this process's console as a program started
+// from a console prompt does, with its answers from a file.
+class ProgramInThisConsole {
+public:
+    ProgramInThisConsole() {
+        SECURITY_ATTRIBUTES inherited{};
+        inherited.nLength = sizeof inherited;
+        inherited.bInheritHandle = TRUE;
+        answers_ = CreateFileW(windowsPath(QUENDRAVO_TRANSCRIPTS_DIR "/unit_bar.in").c_str(), GENERIC_READ,
+                               FILE_SHARE_READ, &inherited, OPEN_EXISTING, 0, nullptr);
+        screen_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                              OPEN_EXISTING, 0, nullptr);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = answers_;
+        startup.hStdOutput = screen_;
+        startup.hStdError = screen_;
+        std::wstring command = windowsPath(QUENDRAVO_PROGRAM);
+        if (answers_ == INVALID_HANDLE_VALUE || screen_ == INVALID_HANDLE_VALUE ||
+            CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process_) ==
+                FALSE) {
+            process_.hProcess = nullptr;
+        }
+    }
+
+    ProgramInThisConsole(const ProgramInThisConsole&) = delete;
+    ProgramInThisConsole& operator=(const ProgramInThisConsole&) = delete;
+
+    ~ProgramInThisConsole() {
+        if (process_.hProcess != nullptr) {
+            TerminateProcess(process_.hProcess, 1);
+            WaitForSingleObject(process_.hProcess, INFINITE);
+            CloseHandle(process_.hProcess);
+            CloseHandle(process_.hThread);
+        }
+        for (const HANDLE handle : {answers_, screen_}) {
+            if (handle != INVALID_HANDLE_VALUE) {
+                CloseHandle(handle);
+            }
+        }
+    }
+
+    bool started() const { return process_.hProcess != nullptr; }
+
+    bool stillRunning() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+
+    // The exit status, or -1 if the program did not end in time.
+    long awaitExit() const {
+        DWORD status = 0;
+        const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(kPatience).count();
+        if (WaitForSingleObject(process_.hProcess, static_cast<DWORD>(millis)) != WAIT_OBJECT_0 ||
+            GetExitCodeProcess(process_.hProcess, &status) == FALSE) {
+            return -1;
+        }
+        return static_cast<long>(status);
+    }
+
+private:
+    // Built on Linux and run under Wine, whose drive Z: is the root.
+    static std::wstring windowsPath(const char* unixPath) {
+        std::wstring path = L"Z:";
+        for (const char* at = unixPath; *at != '\0'; ++at) {
+            path += *at == '/' ? L'\\' : static_cast<wchar_t>(*at);
+        }
+        return path;
+    }
+
+    HANDLE answers_ = INVALID_HANDLE_VALUE;
+    HANDLE screen_ = INVALID_HANDLE_VALUE;
+    PROCESS_INFORMATION process_{};
+};
+
+TEST(ConsoleKeyWait, TheProgramWaitsAtTheFarewellForOneKey) {
+    const ConsoleInput console;
+    ASSERT_TRUE(console.isRealConsole());
+    console.clearScreen();
+    const ProgramInThisConsole program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(console.awaitOnScreen(L"XOLMERITH RINGRAZIA PER LA CORTESE ATTENZIONE!!!"));
+    std::this_thread::sleep_for(kStillWaiting);
+    ASSERT_TRUE(program.stillRunning()) << "the farewell did not wait for a key";
+    console.write(press(VK_UP, 0, ENHANCED_KEY));
+    EXPECT_EQ(program.awaitExit(), 0);
+    EXPECT_EQ(console.pending(), 0U);
 }
 
 HANDLE inheritable(const DWORD standard) {

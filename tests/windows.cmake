@@ -18,6 +18,9 @@ add_test(NAME model COMMAND model_tests)
 
 add_executable(key_wait_tests key_wait_test_windows.cpp)
 target_link_libraries(key_wait_tests PRIVATE quendravo_console GTest::gtest)
+target_compile_definitions(key_wait_tests PRIVATE QUENDRAVO_PROGRAM="$<TARGET_FILE:quendravo>"
+                           QUENDRAVO_TRANSCRIPTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/transcripts")
+add_dependencies(key_wait_tests quendravo)
 target_link_options(key_wait_tests PRIVATE -static)
 add_test(NAME key_wait COMMAND key_wait_tests)
 

@@ -75,9 +75,7 @@ constexpr int watchedSignal(const std::size_t index) {
 }
 
 SignalHold holdSignals() {
-    for (volatile std::sig_atomic_t& flag : heldSignalFired) {
-        flag = 0;
-    }
+    std::ranges::fill(heldSignalFired, 0);
     continued = 0;
     SignalHold hold{};
     sigset_t held;

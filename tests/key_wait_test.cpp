@@ -439,6 +439,17 @@ TEST(KeyWait, ATerminalThatNeverStopsSendingDoesNotHoldTheProgram) {
     EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
 }
 
+// A key ends the wait: the program exits with status 0, leaving the modes
+// given and nothing of the key.
+void endWithAKey(WaitingProgram& program, const termios& modes) {
+    program.type("x");
+    const int status = program.awaitEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(sameModes(program.modesNow(), modes));
+    EXPECT_EQ(program.unreadInput(), "");
+}
+
 struct InterruptCase {
     const char* name;
     const char* typed;  // nullptr: the signal is sent from outside
@@ -488,11 +499,7 @@ TEST(KeyWait, SignalsThatTheCallerIgnoredOrBlockedStaySo) {
         program.signal(sent);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ASSERT_TRUE(program.stillRunning());
-        program.type("x");
-        const int status = program.awaitEnd();
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+        endWithAKey(program, program.modesBefore());
     }
 }
 
@@ -506,12 +513,7 @@ TEST(KeyWait, StoppedFromTheKeyboardItRestoresTheModesAndWaitsAgainWhenContinued
 
     program.resume();
     ASSERT_TRUE(program.reachWait()) << "back in key mode after the continue";
-    program.type("x");
-    const int status = program.awaitEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
-    EXPECT_EQ(program.unreadInput(), "");
+    endWithAKey(program, program.modesBefore());
 }
 
 struct StopCase {
@@ -545,12 +547,7 @@ TEST(KeyWait, StoppedByASignalItWaitsAgainWhenContinuedAndRestoresTheModesItFind
 
         program.resume();
         ASSERT_TRUE(program.reachWait()) << "back in key mode after the continue";
-        program.type("x");
-        const int status = program.awaitEnd();
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_TRUE(sameModes(program.modesNow(), expected));
-        EXPECT_EQ(program.unreadInput(), "");
+        endWithAKey(program, expected);
     }
 }
 

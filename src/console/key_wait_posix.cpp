@@ -60,7 +60,9 @@ bool fired(const int signal) {
 }
 
 bool anyHeldSignalFired() {
-    return std::ranges::any_of(heldSignalFired, [](const volatile std::sig_atomic_t& flag) { return flag != 0; });
+    // The iterator forms: the C++ library of the web build has no ranges algorithms yet.
+    return std::any_of(heldSignalFired.begin(), heldSignalFired.end(),
+                       [](const volatile std::sig_atomic_t& flag) { return flag != 0; });
 }
 
 struct SignalHold {
@@ -75,7 +77,7 @@ constexpr int watchedSignal(const std::size_t index) {
 }
 
 SignalHold holdSignals() {
-    std::ranges::fill(heldSignalFired, 0);
+    std::fill(heldSignalFired.begin(), heldSignalFired.end(), 0);
     continued = 0;
     SignalHold hold{};
     sigset_t held;

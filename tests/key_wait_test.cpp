@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -26,11 +28,36 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(20);
 const std::string kFarewell = "XOLMERITH RINGRAZIA PER LA CORTESE ATTENZIONE!!!";
 
-bool sameModes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && cfgetispeed(&a) == cfgetispeed(&b) &&
-           cfgetospeed(&a) == cfgetospeed(&b);
+std::string describeModes(const termios& modes) {
+    std::ostringstream text;
+    text << std::hex << "iflag " << modes.c_iflag << " oflag " << modes.c_oflag << " cflag " << modes.c_cflag
+         << " lflag " << modes.c_lflag << " cc";
+    for (const cc_t character : modes.c_cc) {
+        text << ' ' << static_cast<unsigned>(character);
+    }
+    text << std::dec << " speeds " << cfgetispeed(&modes) << ' ' << cfgetospeed(&modes);
+    return text.str();
 }
+
+testing::AssertionResult sameModes(const termios& a, const termios& b) {
+    if (a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+        std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && cfgetispeed(&a) == cfgetispeed(&b) &&
+        cfgetospeed(&a) == cfgetospeed(&b)) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << describeModes(a) << "\nwhere expected\n" << describeModes(b);
+}
+
+// Where the program's standard output goes: the pseudo-terminal, as for a
+// user, or away from it.
+enum class Output { terminal, file, pipe };
+
+struct Launch {
+    bool underJobControl = false;
+    Output output = Output::terminal;
+    int ignoredSignal = 0;  // left ignored, or blocked, by whoever started it
+    int blockedSignal = 0;
+};
 
 // The program at its key wait: started on a fresh pseudo-terminal with the
 // five inputs and a "no" on standard input.
@@ -43,32 +70,46 @@ bool sameModes(const termios& a, const termios& b) {
 // own doing.
 class WaitingProgram {
 public:
-    explicit WaitingProgram(const bool underJobControl = false) {
+    explicit WaitingProgram(const Launch& launch = {}) : launch_(launch) {
         std::array<int, 2> stops{-1, -1};
         std::array<int, 2> resumes{-1, -1};
-        if (underJobControl && (pipe2(stops.data(), O_CLOEXEC) != 0 || pipe2(resumes.data(), O_CLOEXEC) != 0)) {
+        if (launch.underJobControl && (pipe2(stops.data(), O_CLOEXEC) != 0 || pipe2(resumes.data(), O_CLOEXEC) != 0)) {
             return;
         }
-        const pid_t pid = forkpty(&master_, nullptr, nullptr, nullptr);
+        if (!openOutput()) {
+            return;
+        }
+        // The modes are read before the program starts: it may reach its
+        // wait before this process runs again.
+        int slave = -1;
+        if (openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0 || tcgetattr(master_, &modesBefore_) != 0 ||
+            fcntl(master_, F_SETFD, FD_CLOEXEC) != 0) {
+            return;
+        }
+        const pid_t pid = fork();
         if (pid == 0) {
-            if (underJobControl) {
+            if (login_tty(slave) != 0) {
+                _exit(126);
+            }
+            if (launch.underJobControl) {
                 superviseProgram(stops[1], resumes[0]);
             }
             becomeProgram();
         }
-        if (underJobControl) {
+        if (outputWriter_ >= 0) {
+            close(outputWriter_);
+            outputWriter_ = -1;
+        }
+        if (launch.underJobControl) {
             close(stops[1]);
             close(resumes[0]);
             stops_ = stops[0];
             resumes_ = resumes[1];
         }
         pid_ = pid;
-        if (pid_ < 0 || tcgetattr(master_, &modesBefore_) != 0) {
-            return;
-        }
         // Held open so that whatever the program leaves unread can be seen.
-        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        started_ = slave_ >= 0;
+        slave_ = slave;
+        started_ = pid_ > 0 && fcntl(slave_, F_SETFD, FD_CLOEXEC) == 0;
     }
 
     WaitingProgram(const WaitingProgram&) = delete;
@@ -85,7 +126,7 @@ public:
         if (master_ >= 0) {
             close(master_);
         }
-        for (const int end : {stops_, resumes_}) {
+        for (const int end : {stops_, resumes_, output_, outputWriter_}) {
             if (end >= 0) {
                 close(end);
             }
@@ -111,9 +152,11 @@ public:
         return false;
     }
 
-    [[nodiscard]] bool stillRunning() const {
-        int status = 0;
-        return waitpid(pid_, &status, WNOHANG) == 0;
+    [[nodiscard]] bool stillRunning() {
+        if (!reaped_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
+            reaped_ = true;
+        }
+        return !reaped_;
     }
 
     void type(const std::string& bytes) const {
@@ -121,6 +164,27 @@ public:
     }
 
     void signal(const int number) const { kill(pid_, number); }
+
+    // Under job control the program is not the session leader but the
+    // terminal's foreground group.
+    void signalForeground(const int number) const { kill(-tcgetpgrp(master_), number); }
+
+    void setModes(const termios& modes) const { ASSERT_EQ(tcsetattr(master_, TCSANOW, &modes), 0); }
+
+    // Standard output, when it does not go to the terminal.
+    std::string output() const {
+        std::string written;
+        std::array<char, 4096> buffer{};
+        for (off_t at = 0;;) {
+            const ssize_t count = launch_.output == Output::file ? pread(output_, buffer.data(), buffer.size(), at)
+                                                                 : read(output_, buffer.data(), buffer.size());
+            if (count <= 0) {
+                return written;
+            }
+            written.append(buffer.data(), static_cast<std::size_t>(count));
+            at += count;
+        }
+    }
 
     // Under job control: whether the program stopped within the time allowed.
     bool awaitStop() {
@@ -142,11 +206,9 @@ public:
     int awaitEnd() {
         const auto deadline = Clock::now() + kPatience;
         while (Clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                reaped_ = true;
+            if (!stillRunning()) {
                 readScreen(0);
-                return status;
+                return status_;
             }
             readScreen(10);
         }
@@ -175,12 +237,40 @@ public:
     }
 
 private:
-    [[noreturn]] static void becomeProgram() {
+    bool openOutput() {
+        if (launch_.output == Output::file) {
+            std::array<char, 32> name{"/tmp/quendravo-out-XXXXXX"};
+            output_ = mkstemp(name.data());
+            outputWriter_ = output_ >= 0 ? dup(output_) : -1;
+            unlink(name.data());
+        } else if (launch_.output == Output::pipe) {
+            std::array<int, 2> ends{-1, -1};
+            if (pipe2(ends.data(), O_CLOEXEC) == 0) {
+                output_ = ends[0];
+                outputWriter_ = ends[1];
+            }
+        }
+        return launch_.output == Output::terminal || outputWriter_ >= 0;
+    }
+
+    [[noreturn]] void becomeProgram() const {
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         const int input = open(QUENDRAVO_TRANSCRIPTS_DIR "/unit_bar.in", O_RDONLY);
         if (input < 0 || dup2(input, STDIN_FILENO) < 0) {
             _exit(126);
+        }
+        if (outputWriter_ >= 0 && dup2(outputWriter_, STDOUT_FILENO) < 0) {
+            _exit(126);
+        }
+        if (launch_.ignoredSignal != 0) {
+            std::signal(launch_.ignoredSignal, SIG_IGN);
+        }
+        if (launch_.blockedSignal != 0) {
+            sigset_t blocked;
+            sigemptyset(&blocked);
+            sigaddset(&blocked, launch_.blockedSignal);
+            sigprocmask(SIG_BLOCK, &blocked, nullptr);
         }
         execl(QUENDRAVO_PROGRAM, QUENDRAVO_PROGRAM, static_cast<char*>(nullptr));
         _exit(127);
@@ -188,7 +278,7 @@ private:
 
     // The session leader's part under job control. The program's end is
     // mirrored in the leader's own, so the test reads it from the leader.
-    [[noreturn]] static void superviseProgram(const int stops, const int resumes) {
+    [[noreturn]] void superviseProgram(const int stops, const int resumes) const {
         std::signal(SIGTTOU, SIG_IGN);  // handing the terminal to a group, from outside it
         const pid_t program = fork();
         if (program == 0) {
@@ -235,20 +325,34 @@ private:
         }
     }
 
+    Launch launch_;
     int master_ = -1;
     int slave_ = -1;
+    int output_ = -1;
+    int outputWriter_ = -1;
     int stops_ = -1;
     int resumes_ = -1;
     pid_t pid_ = -1;
     bool started_ = false;
     bool reaped_ = false;
+    int status_ = 0;
     termios modesBefore_{};
     std::string screen_;
 };
 
+// Many lines pasted at once, longer than any one read of the program.
+std::string pastedLines() {
+    std::string lines;
+    for (int i = 0; i < 100; ++i) {
+        lines += "echo line " + std::to_string(i) + " of a paste\r";
+    }
+    return lines;
+}
+
 struct KeyCase {
     const char* name;
-    const char* bytes;
+    std::string bytes;
+    std::string later = {};  // typed a moment after, within the pause a burst may have
 };
 
 const KeyCase kKeys[] = {
@@ -265,9 +369,19 @@ const KeyCase kKeys[] = {
     {"delete", "\x1b[3~"},
     {"page down with shift", "\x1b[6;2~"},
     {"console F1", "\x1b[[A"},
+    {"alt arrow on rxvt", "\x1b\x1b[A"},
+    {"ctrl F1 on an old xterm", "\x1bO5P"},
+    {"8-bit control sequence",
+     "\x9b"
+     "A"},
+    {"mouse report", "\x1b[M !!"},
+    {"pasted command", "echo pwned\r"},
+    {"pasted lines", pastedLines()},
+    {"sequence split in two", "\x1b[", "1;5C"},
+    {"character split in two", "\xe2\x82", "\xac"},
 };
 
-TEST(KeyWait, FarewellStaysOnScreenUntilOneWholeKeyIsRead) {
+TEST(KeyWait, FarewellStaysOnScreenUntilTheWholeBurstOfOneKeyIsRead) {
     for (const KeyCase& key : kKeys) {
         SCOPED_TRACE(key.name);
         WaitingProgram program;
@@ -279,6 +393,10 @@ TEST(KeyWait, FarewellStaysOnScreenUntilOneWholeKeyIsRead) {
         const std::size_t shown = program.screen().size();
 
         program.type(key.bytes);
+        if (!key.later.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            program.type(key.later);
+        }
         const int status = program.awaitEnd();
         ASSERT_TRUE(WIFEXITED(status)) << status;
         EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -288,14 +406,48 @@ TEST(KeyWait, FarewellStaysOnScreenUntilOneWholeKeyIsRead) {
     }
 }
 
-TEST(KeyWait, SecondKeyIsLeftForTheNextProgram) {
+TEST(KeyWait, AKeyTypedAfterTheBurstIsLeftForTheNextProgram) {
     WaitingProgram program;
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.reachWait()) << program.screen();
-    program.type("\x1b[Bq");
+    program.type("\x1b[B");
+    // The burst has ended once the program is back in line mode.
+    const auto deadline = Clock::now() + kPatience;
+    while ((program.modesNow().c_lflag & ICANON) == 0 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    program.type("q");
     const int status = program.awaitEnd();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(program.unreadInput(), "q");
+}
+
+TEST(KeyWait, ATerminalThatNeverStopsSendingDoesNotHoldTheProgram) {
+    WaitingProgram program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.reachWait()) << program.screen();
+    const auto start = Clock::now();
+    while (program.stillRunning() && Clock::now() < start + std::chrono::seconds(10)) {
+        program.type("x");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const auto took = Clock::now() - start;
+    const int status = program.awaitEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+}
+
+// A key ends the wait: the program exits with status 0, leaving the modes
+// given and nothing of the key.
+void endWithAKey(WaitingProgram& program, const termios& modes) {
+    program.type("x");
+    const int status = program.awaitEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(sameModes(program.modesNow(), modes));
+    EXPECT_EQ(program.unreadInput(), "");
 }
 
 struct InterruptCase {
@@ -305,8 +457,18 @@ struct InterruptCase {
 };
 
 const InterruptCase kInterrupts[] = {
-    {"ctrl-c", "\x03", SIGINT},   {"ctrl-backslash", "\x1c", SIGQUIT}, {"terminate", nullptr, SIGTERM},
-    {"hang up", nullptr, SIGHUP}, {"quit", nullptr, SIGQUIT},
+    {"ctrl-c", "\x03", SIGINT},
+    {"ctrl-backslash", "\x1c", SIGQUIT},
+    {"terminate", nullptr, SIGTERM},
+    {"hang up", nullptr, SIGHUP},
+    {"quit", nullptr, SIGQUIT},
+    {"user signal 1", nullptr, SIGUSR1},
+    {"user signal 2", nullptr, SIGUSR2},
+    {"alarm", nullptr, SIGALRM},
+    {"virtual alarm", nullptr, SIGVTALRM},
+    {"profiling timer", nullptr, SIGPROF},
+    {"processor time limit", nullptr, SIGXCPU},
+    {"file size limit", nullptr, SIGXFSZ},
 };
 
 TEST(KeyWait, SignalsEndTheProgramWithTheModesRestored) {
@@ -327,12 +489,22 @@ TEST(KeyWait, SignalsEndTheProgramWithTheModesRestored) {
     }
 }
 
-}  // namespace
-
-namespace {
+TEST(KeyWait, SignalsThatTheCallerIgnoredOrBlockedStaySo) {
+    for (const Launch& launch : {Launch{.ignoredSignal = SIGUSR1}, Launch{.blockedSignal = SIGTERM}}) {
+        const int sent = launch.ignoredSignal + launch.blockedSignal;
+        SCOPED_TRACE(strsignal(sent));
+        WaitingProgram program(launch);
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(program.reachWait()) << program.screen();
+        program.signal(sent);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(program.stillRunning());
+        endWithAKey(program, program.modesBefore());
+    }
+}
 
 TEST(KeyWait, StoppedFromTheKeyboardItRestoresTheModesAndWaitsAgainWhenContinued) {
-    WaitingProgram program(true);
+    WaitingProgram program({.underJobControl = true});
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.reachWait()) << program.screen();
     program.type("\x1a");
@@ -341,12 +513,57 @@ TEST(KeyWait, StoppedFromTheKeyboardItRestoresTheModesAndWaitsAgainWhenContinued
 
     program.resume();
     ASSERT_TRUE(program.reachWait()) << "back in key mode after the continue";
-    program.type("x");
-    const int status = program.awaitEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
-    EXPECT_EQ(program.unreadInput(), "");
+    endWithAKey(program, program.modesBefore());
+}
+
+struct StopCase {
+    const char* name;
+    int signal;
+    bool shellPutsBackItsModes;  // as bash does; otherwise it leaves the job's own, as zsh puts them back
+};
+
+const StopCase kStops[] = {
+    {"stop signal, shell's modes", SIGSTOP, true},
+    {"stop signal, the program's modes", SIGSTOP, false},
+    {"background read signal, shell's modes", SIGTTIN, true},
+};
+
+// A stop that the program cannot catch finds it in key mode. Once continued
+// it must wait in key mode again, from the modes it then finds, and end with
+// those modes, not with its own key mode taken for them.
+TEST(KeyWait, StoppedByASignalItWaitsAgainWhenContinuedAndRestoresTheModesItFinds) {
+    for (const StopCase& stop : kStops) {
+        SCOPED_TRACE(stop.name);
+        WaitingProgram program({.underJobControl = true});
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(program.reachWait()) << program.screen();
+        program.signalForeground(stop.signal);
+        ASSERT_TRUE(program.awaitStop());
+        termios expected = program.modesBefore();
+        if (stop.shellPutsBackItsModes) {
+            expected.c_iflag ^= IXANY;  // and the user changed a setting meanwhile
+            program.setModes(expected);
+        }
+
+        program.resume();
+        ASSERT_TRUE(program.reachWait()) << "back in key mode after the continue";
+        endWithAKey(program, expected);
+    }
+}
+
+// Nobody sees the farewell there, and a script must not hang on a key.
+TEST(KeyWait, NoWaitWhenStandardOutputIsNotTheTerminal) {
+    for (const Output output : {Output::file, Output::pipe}) {
+        SCOPED_TRACE(output == Output::file ? "file" : "pipe");
+        WaitingProgram program({.output = output});
+        ASSERT_TRUE(program.started());
+        const int status = program.awaitEnd();
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string written = program.output();
+        EXPECT_TRUE(written.ends_with(kFarewell)) << written;
+        EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+    }
 }
 
 }  // namespace

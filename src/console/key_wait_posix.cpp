@@ -1,70 +1,103 @@
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <ctime>
 
+#include "console/key_burst.hpp"
 #include "console/key_wait.hpp"
 
 namespace quendravo {
 
 namespace {
 
-// The signals that may end or stop the program while the terminal is in key
-// mode; each is held back until the modes are restored, then takes its course.
-constexpr std::array kHeldSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
+// Every signal whose default action ends or stops the program: each is held
+// back while the terminal is in key mode, until the modes are restored, and
+// then takes its course. SIGTTIN and SIGTTOU are left alone: held, they would
+// let a program in the background change the modes of a terminal that
+// another job is using.
+constexpr std::array kHeldSignals{SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGTSTP, SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
+// Caught as well, to learn that the program was stopped by a signal nobody can
+// catch (SIGSTOP, SIGTTIN, SIGTTOU) and is running again.
+constexpr int kContinueSignal = SIGCONT;
+constexpr std::size_t kWatchedCount = kHeldSignals.size() + 1;
 
-// How long the later bytes of one key may trail its first: a terminal sends
-// an escape sequence in one burst, a slow remote link spreads it a little.
-constexpr int kKeyTailMillis = 100;
-constexpr int kNoByte = -1;
-constexpr int kEscape = 0x1B;
-constexpr std::size_t kLongestControlSequence = 32;
-// A control sequence ends with a byte from '@' to '~'.
-constexpr int kFirstFinalByte = 0x40;
-constexpr int kLastFinalByte = 0x7E;
-// UTF-8 lead bytes of characters of two, three and four bytes.
-constexpr int kLeadOfTwo = 0xC0;
-constexpr int kLeadOfThree = 0xE0;
-constexpr int kLeadOfFour = 0xF0;
+constexpr tcflag_t kKeyModeFlags = ICANON | ECHO;
+constexpr std::size_t kReadSize = 4096;
+
+// What the handler tells the program, one flag for each signal, so that two
+// different signals in one wait both take their course: nothing else is safe
+// to share with a handler.
+std::array<volatile std::sig_atomic_t, kHeldSignals.size()> heldSignalFired{};
+volatile std::sig_atomic_t continued = 0;
+
+void noteSignal(const int signal) {
+    if (signal == kContinueSignal) {
+        continued = 1;
+    }
+    for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
+        if (kHeldSignals[i] == signal) {
+            heldSignalFired[i] = 1;
+        }
+    }
+}
+
+bool fired(const int signal) {
+    for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
+        if (kHeldSignals[i] == signal) {
+            return heldSignalFired[i] != 0;
+        }
+    }
+    return false;
+}
+
+bool anyHeldSignalFired() {
+    // The iterator forms: the C++ library of the web build has no ranges algorithms yet.
+    return std::any_of(heldSignalFired.begin(), heldSignalFired.end(),
+                       [](const volatile std::sig_atomic_t& flag) { return flag != 0; });
+}
 
 struct SignalHold {
     sigset_t previousMask;
-    sigset_t waitMask;  // the previous mask with the held signals let through
-    std::array<struct sigaction, kHeldSignals.size()> previousActions;
-    std::array<bool, kHeldSignals.size()> caught;
+    sigset_t waitMask;  // the previous mask with the watched signals let through
+    std::array<struct sigaction, kWatchedCount> previousActions;
+    std::array<bool, kWatchedCount> caught;
 };
 
-// Installed one-shot: once it has run, the signal's action is back to the
-// default, which is how firedSignal tells which signal interrupted the wait.
-void interruptWait(int /*signal*/) {}
+constexpr int watchedSignal(const std::size_t index) {
+    return index < kHeldSignals.size() ? kHeldSignals[index] : kContinueSignal;
+}
 
 SignalHold holdSignals() {
+    std::fill(heldSignalFired.begin(), heldSignalFired.end(), 0);
+    continued = 0;
     SignalHold hold{};
     sigset_t held;
     sigemptyset(&held);
-    for (const int signal : kHeldSignals) {
-        sigaddset(&held, signal);
+    for (std::size_t i = 0; i < kWatchedCount; ++i) {
+        sigaddset(&held, watchedSignal(i));
     }
     sigprocmask(SIG_BLOCK, &held, &hold.previousMask);
     hold.waitMask = hold.previousMask;
-    for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
-        const int signal = kHeldSignals[i];
+    for (std::size_t i = 0; i < kWatchedCount; ++i) {
+        const int signal = watchedSignal(i);
         sigaction(signal, nullptr, &hold.previousActions[i]);
-        // An ignored or already blocked signal is left as the caller set it.
+        // An ignored, handled or already blocked signal is left as the caller set it.
         if (hold.previousActions[i].sa_handler != SIG_DFL || sigismember(&hold.previousMask, signal) == 1) {
             continue;
         }
-        struct sigaction oneShot {};
-        oneShot.sa_handler = interruptWait;
-        sigemptyset(&oneShot.sa_mask);
-        oneShot.sa_flags = SA_RESETHAND;
-        hold.caught[i] = sigaction(signal, &oneShot, nullptr) == 0;
+        struct sigaction noted {};
+        noted.sa_handler = noteSignal;
+        sigemptyset(&noted.sa_mask);
+        hold.caught[i] = sigaction(signal, &noted, nullptr) == 0;
         if (hold.caught[i]) {
             sigdelset(&hold.waitMask, signal);
         }
@@ -72,26 +105,18 @@ SignalHold holdSignals() {
     return hold;
 }
 
-int firedSignal(const SignalHold& hold) {
-    for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
-        struct sigaction current {};
-        if (hold.caught[i] && sigaction(kHeldSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-            return kHeldSignals[i];
-        }
-    }
-    return 0;
-}
-
 // Puts every action and the mask back; a signal that came during the wait is
 // raised again first, so that it ends or stops the program as it would have.
-void releaseSignals(const SignalHold& hold, const int fired) {
-    for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
+void releaseSignals(const SignalHold& hold) {
+    for (std::size_t i = 0; i < kWatchedCount; ++i) {
         if (hold.caught[i]) {
-            sigaction(kHeldSignals[i], &hold.previousActions[i], nullptr);
+            sigaction(watchedSignal(i), &hold.previousActions[i], nullptr);
         }
     }
-    if (fired != 0) {
-        raise(fired);
+    for (const int signal : kHeldSignals) {
+        if (fired(signal)) {
+            raise(signal);
+        }
     }
     sigprocmask(SIG_SETMASK, &hold.previousMask, nullptr);
 }
@@ -108,129 +133,122 @@ bool setModes(const int tty, const termios& modes) {
 // One byte at a time, no echo; signals from the keyboard still work.
 bool enterKeyMode(const int tty, const termios& saved) {
     termios keyMode = saved;
-    keyMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    keyMode.c_lflag &= ~kKeyModeFlags;
     keyMode.c_cc[VMIN] = 1;
     keyMode.c_cc[VTIME] = 0;
     return setModes(tty, keyMode);
 }
 
-int readByte(const int tty) {
-    unsigned char byte = 0;
-    for (;;) {
-        const ssize_t count = read(tty, &byte, 1);
-        if (count == 1) {
-            return byte;
-        }
-        if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-            return kNoByte;
-        }
+// The modes to leave after a stop and a continue: as the terminal has them
+// now, since a shell may have changed them while the program was stopped,
+// but with what key mode changes as it was before, since a shell may also
+// have put back the program's own key mode on continuing it.
+termios modesAfterContinue(const int tty, const termios& saved) {
+    termios modes{};
+    if (tcgetattr(tty, &modes) != 0) {
+        return saved;
     }
+    modes.c_lflag = (modes.c_lflag & ~kKeyModeFlags) | (saved.c_lflag & kKeyModeFlags);
+    modes.c_cc[VMIN] = saved.c_cc[VMIN];
+    modes.c_cc[VTIME] = saved.c_cc[VTIME];
+    return modes;
 }
 
-// The first byte of a key, or kNoByte when a signal or a hang-up ends the wait.
-int awaitFirstByte(const int tty, const SignalHold& hold) {
+// Waits for input within timeout (none: for ever); false when it ran out, or
+// when a signal or an error came first.
+bool awaitInput(const int tty, const SignalHold& hold, const timespec* timeout) {
     for (;;) {
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(tty, &readable);
-        const int ready = pselect(tty + 1, &readable, nullptr, nullptr, nullptr, &hold.waitMask);
+        const int ready = pselect(tty + 1, &readable, nullptr, nullptr, timeout, &hold.waitMask);
         if (ready > 0) {
-            return readByte(tty);
+            return true;
         }
-        if ((ready < 0 && errno != EINTR) || firedSignal(hold) != 0) {
-            return kNoByte;
-        }
-    }
-}
-
-int readTrailingByte(const int tty) {
-    pollfd pending{.fd = tty, .events = POLLIN, .revents = 0};
-    if (poll(&pending, 1, kKeyTailMillis) <= 0) {
-        return kNoByte;
-    }
-    return readByte(tty);
-}
-
-int utf8ContinuationCount(const int leadByte) {
-    if (leadByte >= kLeadOfFour) {
-        return 3;
-    }
-    if (leadByte >= kLeadOfThree) {
-        return 2;
-    }
-    return leadByte >= kLeadOfTwo ? 1 : 0;
-}
-
-void consumeControlSequence(const int tty) {
-    int byte = readTrailingByte(tty);
-    if (byte == '[') {  // the Linux console's function keys: ESC [ [ A
-        readTrailingByte(tty);
-        return;
-    }
-    // Parameters and intermediates run until the final byte.
-    for (std::size_t length = 0; byte != kNoByte && length < kLongestControlSequence; ++length) {
-        if (byte >= kFirstFinalByte && byte <= kLastFinalByte) {
-            return;
-        }
-        byte = readTrailingByte(tty);
-    }
-}
-
-// Reads the rest of a key that sends several bytes, so that none of it is
-// left for the program that reads the terminal next.
-void consumeRestOfKey(const int tty, const int firstByte) {
-    if (firstByte == kEscape) {
-        const int introducer = readTrailingByte(tty);
-        if (introducer == '[') {
-            consumeControlSequence(tty);
-        } else if (introducer == 'O') {
-            readTrailingByte(tty);
-        }
-        return;
-    }
-    for (int remaining = utf8ContinuationCount(firstByte); remaining > 0; --remaining) {
-        if (readTrailingByte(tty) == kNoByte) {
-            return;
+        // A continue met while the burst is read does not end the burst.
+        if (ready == 0 || errno != EINTR || anyHeldSignalFired() || (timeout == nullptr && continued != 0)) {
+            return false;
         }
     }
 }
 
-void waitInKeyMode(const int tty, const termios& saved, const SignalHold& hold) {
-    if (!enterKeyMode(tty, saved)) {
-        return;
+// The count of bytes read, none at the end of input or on a hang-up.
+std::size_t readAvailable(const int tty) {
+    std::array<unsigned char, kReadSize> discarded{};
+    for (;;) {
+        const ssize_t count = read(tty, discarded.data(), discarded.size());
+        if (count > 0) {
+            return static_cast<std::size_t>(count);
+        }
+        if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            return 0;
+        }
     }
-    const int firstByte = awaitFirstByte(tty, hold);
-    if (firstByte != kNoByte) {
-        consumeRestOfKey(tty, firstByte);
-    }
-    setModes(tty, saved);
 }
 
-// One wait in key mode, from the modes as found to the same modes restored.
-// Returns the signal that interrupted it, once that has taken its course.
-int waitOnce(const int tty) {
+timespec asTimespec(const std::chrono::milliseconds span) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
+    return timespec{.tv_sec = static_cast<time_t>(seconds.count()),
+                    .tv_nsec = static_cast<long>(std::chrono::nanoseconds(span - seconds).count())};
+}
+
+// Reads the first input of a key and the rest of its burst; false when a
+// signal or a hang-up ended the wait before any key.
+bool readKeyBurst(const int tty, const SignalHold& hold) {
+    if (!awaitInput(tty, hold, nullptr)) {
+        return false;
+    }
+    const BurstClock::time_point start = BurstClock::now();
+    std::size_t inputs = readAvailable(tty);
+    if (inputs == 0) {
+        return false;
+    }
+    for (auto tail = burstTail(start, inputs); tail.count() > 0; tail = burstTail(start, inputs)) {
+        const timespec timeout = asTimespec(tail);
+        const std::size_t count = awaitInput(tty, hold, &timeout) ? readAvailable(tty) : 0;
+        if (count == 0) {
+            break;
+        }
+        inputs += count;
+    }
+    return true;
+}
+
+// One wait in key mode, from the modes as found to the same modes restored,
+// after which a signal that came meanwhile takes its course. Returns whether
+// the program was stopped during the wait and must now wait again.
+bool waitOnce(const int tty) {
     termios saved{};
     if (tcgetattr(tty, &saved) != 0) {
-        return 0;
+        return false;
     }
     const SignalHold hold = holdSignals();
-    waitInKeyMode(tty, saved, hold);
-    const int fired = firedSignal(hold);
-    releaseSignals(hold, fired);
-    return fired;
+    bool keyRead = false;
+    if (enterKeyMode(tty, saved)) {
+        keyRead = readKeyBurst(tty, hold);
+        setModes(tty, continued != 0 ? modesAfterContinue(tty, saved) : saved);
+    }
+    const bool stopped = fired(SIGTSTP) || (!anyHeldSignalFired() && continued != 0);
+    releaseSignals(hold);
+    return stopped && !keyRead;
 }
 
 }  // namespace
 
 void waitForKey() {
+    // The wait keeps the farewell on screen. With standard output in a file
+    // or a pipe nobody sees it, and a script must not hang on a key.
+    if (isatty(STDOUT_FILENO) != 1) {
+        return;
+    }
     // The controlling terminal, not standard input, which may be a file.
     const int tty = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) {
         return;  // no terminal: a service, a job, a pipeline in a new session
     }
-    // Stopped from the keyboard and continued, the program waits again, in
-    // modes taken afresh from whatever the shell left meanwhile.
-    while (tty < FD_SETSIZE && waitOnce(tty) == SIGTSTP) {
+    // Stopped and continued, the program waits again, in modes taken afresh
+    // from whatever the shell left meanwhile.
+    while (tty < FD_SETSIZE && waitOnce(tty)) {
     }
     close(tty);
 }

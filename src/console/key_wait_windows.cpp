@@ -1,10 +1,16 @@
 #include <windows.h>
 
+#include <array>
+#include <cstddef>
+
+#include "console/key_burst.hpp"
 #include "console/key_wait.hpp"
 
 namespace quendravo {
 
 namespace {
+
+constexpr std::size_t kRecordsPerRead = 256;
 
 // Keys that change what other keys mean but do not count as a key press.
 bool isModifierOrLock(const WORD key) {
@@ -34,9 +40,48 @@ bool endsTheWait(const INPUT_RECORD& record) {
            !isModifierOrLock(record.Event.KeyEvent.wVirtualKeyCode);
 }
 
+bool isConsole(const HANDLE handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != FALSE;
+}
+
+// False when the console can no longer be read.
+bool awaitKey(const HANDLE console) {
+    INPUT_RECORD record{};
+    DWORD count = 0;
+    while (ReadConsoleInputW(console, &record, 1, &count) != FALSE && count == 1) {
+        if (endsTheWait(record)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The records that follow the key with no pause, its own release and the
+// rest of a paste, are read and discarded with it.
+void discardRestOfBurst(const HANDLE console) {
+    const BurstClock::time_point start = BurstClock::now();
+    std::size_t inputs = 1;
+    std::array<INPUT_RECORD, kRecordsPerRead> records{};
+    for (auto tail = burstTail(start, inputs); tail.count() > 0; tail = burstTail(start, inputs)) {
+        DWORD count = 0;
+        if (WaitForSingleObject(console, static_cast<DWORD>(tail.count())) != WAIT_OBJECT_0 ||
+            ReadConsoleInputW(console, records.data(), static_cast<DWORD>(records.size()), &count) == FALSE ||
+            count == 0) {
+            return;
+        }
+        inputs += count;
+    }
+}
+
 }  // namespace
 
 void waitForKey() {
+    // The wait keeps the farewell on screen. With standard output in a file
+    // or a pipe nobody sees it, and a script must not hang on a key.
+    if (!isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
+        return;
+    }
     // The console itself, not standard input, which may be a file. Input
     // records need no change of the console's modes: each is one whole key,
     // an extended key included, and none is echoed.
@@ -45,12 +90,8 @@ void waitForKey() {
     if (console == INVALID_HANDLE_VALUE) {
         return;  // no console: a service, a scheduled task, a detached process
     }
-    DWORD mode = 0;
-    if (GetConsoleMode(console, &mode) != FALSE) {
-        INPUT_RECORD record{};
-        DWORD count = 0;
-        while (ReadConsoleInputW(console, &record, 1, &count) != FALSE && count == 1 && !endsTheWait(record)) {
-        }
+    if (isConsole(console) && awaitKey(console)) {
+        discardRestOfBurst(console);
     }
     CloseHandle(console);
 }

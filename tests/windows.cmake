@@ -5,14 +5,6 @@
 
 set(QUENDRAVO_HOST_TRANSCRIPT_TESTS "" CACHE FILEPATH "transcript_tests of a native build, to run on quendravo.exe")
 
-# No MinGW build of GoogleTest is packaged; Debian ships its sources.
-set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-
-add_executable(model_tests model/bar_model_test.cpp model/extended_test.cpp)
-target_link_libraries(model_tests PRIVATE quendravo_model GTest::gtest_main)
 target_link_options(model_tests PRIVATE -static)
 add_test(NAME model COMMAND model_tests)
 

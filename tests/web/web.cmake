@@ -6,13 +6,7 @@ find_program(QUENDRAVO_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 
 set(QUENDRAVO_HOST_TRANSCRIPT_TESTS "" CACHE FILEPATH "transcript_tests of a native build, to run on quendravo.js")
 
-# No WebAssembly build of GoogleTest is packaged; Debian ships its sources.
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-
-add_executable(model_tests model/bar_model_test.cpp model/extended_test.cpp)
-target_link_libraries(model_tests PRIVATE quendravo_model GTest::gtest_main quendravo_web_flags)
+target_link_libraries(model_tests PRIVATE quendravo_web_flags)
 target_link_options(model_tests PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
 set_target_properties(model_tests PROPERTIES CROSSCOMPILING_EMULATOR ${QUENDRAVO_NODE})
 add_test(NAME model COMMAND model_tests)

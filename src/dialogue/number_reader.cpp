@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <istream>
 #include <ostream>
 #include <streambuf>
@@ -125,8 +124,9 @@ std::optional<float> numberIn(const TokenText& token) {
 bool readFailed(const std::istream& in) {
     // Where standard input goes through C stdio (libc++ always, libstdc++
     // when synced), a failed read ends the C++ stream as its end would; the
-    // C stream's error flag is then the only sign of the difference.
-    return in.bad() || (in.rdbuf() == std::cin.rdbuf() && std::ferror(stdin) != 0);
+    // C stream's error flag is then the only sign of the difference. Nothing
+    // else here reads C's stdin, so its flag speaks of no other stream.
+    return in.bad() || std::ferror(stdin) != 0;
 }
 
 }  // namespace quendravo

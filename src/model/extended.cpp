@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <utility>
+
+#include "model/bits_as.hpp"
 
 namespace quendravo {
 
@@ -23,14 +24,6 @@ using Parts = ExtendedArithmetic::Parts;
 constexpr int kHalfBits = 64;  // in each half of a Wide, and in a significand
 constexpr int kWideBits = 2 * kHalfBits;
 constexpr int kTopBitIndex = kHalfBits - 1;
-// std::bit_cast, which not every C++ library that builds this has yet.
-template <typename To, typename From>
-To bitsAs(const From value) {
-    static_assert(sizeof(To) == sizeof(From));
-    To result;
-    std::memcpy(&result, &value, sizeof result);
-    return result;
-}
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << kTopBitIndex;
 constexpr std::uint64_t kQuietBit = kTopBit >> 1;

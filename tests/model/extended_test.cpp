@@ -12,20 +12,12 @@
 
 #include "model/bar_formulas.hpp"
 #include "model/bar_model.hpp"
+#include "model/bits_as.hpp"
 
 namespace quendravo {
 namespace {
 
 using Image = Extended::X87Image;
-
-// std::bit_cast, which not every C++ library that builds this has yet.
-template <typename To, typename From>
-To bitsAs(const From value) {
-    static_assert(sizeof(To) == sizeof(From));
-    To result;
-    std::memcpy(&result, &value, sizeof result);
-    return result;
-}
 
 std::uint32_t bitsOf(const float value) { return bitsAs<std::uint32_t>(value); }
 std::uint64_t bitsOf(const double value) { return bitsAs<std::uint64_t>(value); }

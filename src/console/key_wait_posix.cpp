@@ -39,24 +39,26 @@ constexpr std::size_t kReadSize = 4096;
 std::array<volatile std::sig_atomic_t, kHeldSignals.size()> heldSignalFired{};
 volatile std::sig_atomic_t continued = 0;
 
+// The place of a held signal in kHeldSignals; kHeldSignals.size() for any other.
+constexpr std::size_t heldIndex(const int signal) {
+    std::size_t i = 0;
+    while (i < kHeldSignals.size() && kHeldSignals[i] != signal) {
+        ++i;
+    }
+    return i;
+}
+
 void noteSignal(const int signal) {
     if (signal == kContinueSignal) {
         continued = 1;
-    }
-    for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
-        if (kHeldSignals[i] == signal) {
-            heldSignalFired[i] = 1;
-        }
+    } else if (const std::size_t i = heldIndex(signal); i < kHeldSignals.size()) {
+        heldSignalFired[i] = 1;
     }
 }
 
 bool fired(const int signal) {
-    for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
-        if (kHeldSignals[i] == signal) {
-            return heldSignalFired[i] != 0;
-        }
-    }
-    return false;
+    const std::size_t i = heldIndex(signal);
+    return i < kHeldSignals.size() && heldSignalFired[i] != 0;
 }
 
 bool anyHeldSignalFired() {

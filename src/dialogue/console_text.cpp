@@ -55,6 +55,8 @@ bool suggestsFullStops(const QuotedToken& quote, TokenText& suggestion) {
     return numberIn(suggestion).has_value();
 }
 
+}  // namespace
+
 void reportRejectedToken(std::ostream& err, const TokenText& token) {
     const QuotedToken quote = quoted(token);
     const std::string_view cut = quote.cut ? texts::kRejectedCut : std::string_view();
@@ -65,6 +67,8 @@ void reportRejectedToken(std::ostream& err, const TokenText& token) {
     }
     writePieces(err, texts::kNewline);
 }
+
+namespace {
 
 std::string_view earlyStopMessage(const Flow flow) {
     if (flow == Flow::outputFailed) {

@@ -6,6 +6,8 @@
 
 namespace quendravo {
 
+struct TokenText;
+
 // The streams one dialogue talks through.
 struct Console {
     std::istream& in;
@@ -73,6 +75,10 @@ bool writePieces(std::ostream& out, const Pieces&... pieces) {
 // token that is not wholly a number is named on standard error, costs the
 // rest of its line, and the prompt is written again.
 NumberRead promptForNumber(const Console& console, std::string_view prompt);
+
+// Names on standard error, on a line of its own, a token that is not a
+// number, with a full stop suggested for a decimal comma.
+void reportRejectedToken(std::ostream& err, const TokenText& token);
 
 // Reads one answer character, blanks skipped; true only for "S" or "s".
 // The end of input is not a yes.

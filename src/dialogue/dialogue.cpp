@@ -77,7 +77,7 @@ int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const 
     const BarQuantities bar = computeBarQuantities(read.inputs);
     writeReport(console, bar);
     if (observer.reportWritten != nullptr) {
-        observer.reportWritten(bar);
+        observer.reportWritten(read.inputs, bar);
     }
 
     const Flow queries = runInstantQueries(console, bar, observer);

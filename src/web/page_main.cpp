@@ -5,8 +5,6 @@
 // each run its own instance of this module and the handlers in Module.page,
 // and the laboratory one more instance that runs no dialogue.
 
-#include <emscripten/emscripten.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -265,12 +263,13 @@ int runInPage() {
 
 }  // namespace quendravo::web
 
-// What the laboratory's instance calls; it never runs main.
+// What the laboratory's instance calls (exported by the link); it never runs
+// main.
 extern "C" {
 
 // Reads `count` bytes of text, which the page hands over, as the console
 // reads a number; shows the value and its written form, or the refusal.
-EMSCRIPTEN_KEEPALIVE void quendravo_lab_read(const int count) {
+void quendravo_lab_read(const int count) {
     std::string text(static_cast<std::size_t>(std::max(count, 0)), '\0');
     quendravo_lab_take_text(text.data(), static_cast<int>(text.size()));
     const quendravo::TokenText token = quendravo::web::fieldToken(text);
@@ -278,13 +277,13 @@ EMSCRIPTEN_KEEPALIVE void quendravo_lab_read(const int count) {
 }
 
 // The value whose written form reads back as itself, nearest to `value`.
-EMSCRIPTEN_KEEPALIVE void quendravo_lab_snap(const float value) {
+void quendravo_lab_snap(const float value) {
     const quendravo::TokenText token = quendravo::web::fieldToken(quendravo::web::written(value));
     quendravo::web::showRead(quendravo::numberIn(token), token);
 }
 
 // The report, the curve and the readings at the page's instants for one bar.
-EMSCRIPTEN_KEEPALIVE void quendravo_lab_evaluate(const float magneticField, const float speed, const float length,
+void quendravo_lab_evaluate(const float magneticField, const float speed, const float length,
                                                  const float resistivity, const float radius, const int instants) {
     using namespace quendravo;
     const BarInputs inputs{.magneticField = magneticField,

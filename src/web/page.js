@@ -290,7 +290,7 @@
     line.disabled = false;
     line.value = "";
     line.focus();
-    createQuendravo({ page: handlersFor(run) }).catch((error) => {
+    return createQuendravo({ page: handlersFor(run) }).catch((error) => {
       status.textContent = `Impossibile avviare il programma: ${error}`;
     });
   }
@@ -341,7 +341,9 @@
     }
   });
 
-  restart.addEventListener("click", startRun);
+  restart.addEventListener("click", () => {
+    startRun();
+  });
 
   // ---- the two views --------------------------------------------------
 
@@ -434,6 +436,8 @@
     instants: [],
     controls: {},
     shown: null,
+    plotWidth: null,
+    timeAt: null,
     // Whether the laboratory has been shown, and so owns the address.
     opened: false,
   };
@@ -663,7 +667,8 @@
       lab.timeAt = null;
       return;
     }
-    const { picture, timeAt } = curvePicture(result.curve, result.readings, widthOf(labPlot));
+    lab.plotWidth ??= widthOf(labPlot);
+    const { picture, timeAt } = curvePicture(result.curve, result.readings, lab.plotWidth);
     lab.timeAt = timeAt;
     labPlot.replaceChildren(picture);
   }
@@ -794,6 +799,9 @@
   }
 
   document.getElementById("copy-link").addEventListener("click", async () => {
+    if (addressUpdate !== null) {
+      updateAddressNow();
+    }
     try {
       await navigator.clipboard.writeText(location.href);
       copyStatus.textContent = "Link copiato.";
@@ -822,6 +830,22 @@
       `${input.label} = ${lab.shown.report[input.key].text} ${input.unit}`).join("; ");
   }
 
+  // The address follows the controls once they rest: a slider dragged
+  // would otherwise replace it on every move, which browsers throttle.
+  const addressDelayMillis = 150;
+  let addressUpdate = null;
+
+  function updateAddressNow() {
+    clearTimeout(addressUpdate);
+    addressUpdate = null;
+    history.replaceState(null, "", fragmentOf());
+  }
+
+  function updateAddressSoon() {
+    clearTimeout(addressUpdate);
+    addressUpdate = setTimeout(updateAddressNow, addressDelayMillis);
+  }
+
   let materialsRead = null;
 
   function materialValues() {
@@ -841,12 +865,16 @@
     }
     showLabReadings(lab.shown.readings);
     if (lab.opened) {
-      history.replaceState(null, "", fragmentOf());
+      updateAddressSoon();
     }
   }
 
-  new ResizeObserver(() => {
-    if (lab.shown !== null && !document.getElementById("view-lab").hidden) {
+  // The width is kept from the last resize, so that a move of a control
+  // does not make the browser lay out the page to learn it.
+  new ResizeObserver(([entry]) => {
+    const width = Math.floor(entry.contentRect.width);
+    lab.plotWidth = width > 0 ? Math.max(300, width) : null;
+    if (lab.shown !== null && lab.plotWidth !== null) {
       showLabCurve(lab.shown);
     }
   }).observe(labPlot);
@@ -869,15 +897,22 @@
     lab.controls[input.key] = buildControl(input);
   }
 
-  createQuendravo({ noInitialRun: true, page: labHandlers }).then((instance) => {
-    program = instance;
-    const opened = adoptFragment(location.hash);
-    if (opened) {
-      selectView(tabs[1], false);
-    }
-  }).catch((error) => {
-    showNote(labPlot, `Impossibile avviare il laboratorio: ${error}`);
-  });
+  function startLab() {
+    return createQuendravo({ noInitialRun: true, page: labHandlers }).then((instance) => {
+      program = instance;
+      if (adoptFragment(location.hash)) {
+        selectView(tabs[1], false);
+      }
+    }).catch((error) => {
+      showNote(labPlot, `Impossibile avviare il laboratorio: ${error}`);
+    });
+  }
 
-  startRun();
+  // A link to a bar opens on the laboratory, which then starts first;
+  // otherwise the dialogue's first prompt comes first.
+  if (location.hash.length > 1) {
+    startLab().then(startRun);
+  } else {
+    startRun().then(startLab);
+  }
 })();

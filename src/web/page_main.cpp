@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <istream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -34,8 +35,7 @@ void quendravo_show_written(int stream, const char* bytes, int count);
 void quendravo_show_bar_inputs(const char* written);
 // One axis of the next curve: where its ticks stand, in the axis's own unit,
 // the SI prefix of the labels and the labels, one a line.
-void quendravo_show_axis(int axis, const float* ticks, int count, double scale, const char* prefix,
-                         const char* labels);
+void quendravo_show_axis(int axis, const float* ticks, int count, double scale, const char* prefix, const char* labels);
 void quendravo_show_curve(const float* times, const float* volts, int count, float femmax, float timeToDdpMax,
                           float timeConstant);
 void quendravo_show_no_curve();
@@ -127,9 +127,9 @@ struct SiPrefix {
 };
 
 constexpr std::array kSiPrefixes{
-    SiPrefix{-24, "y"}, SiPrefix{-21, "z"}, SiPrefix{-18, "a"}, SiPrefix{-15, "f"}, SiPrefix{-12, "p"},
-    SiPrefix{-9, "n"},  SiPrefix{-6, "\u00b5"}, SiPrefix{-3, "m"}, SiPrefix{0, ""},   SiPrefix{3, "k"},
-    SiPrefix{6, "M"},   SiPrefix{9, "G"},   SiPrefix{12, "T"},  SiPrefix{15, "P"},  SiPrefix{18, "E"},
+    SiPrefix{-24, "y"}, SiPrefix{-21, "z"},     SiPrefix{-18, "a"}, SiPrefix{-15, "f"}, SiPrefix{-12, "p"},
+    SiPrefix{-9, "n"},  SiPrefix{-6, "\u00b5"}, SiPrefix{-3, "m"},  SiPrefix{0, ""},    SiPrefix{3, "k"},
+    SiPrefix{6, "M"},   SiPrefix{9, "G"},       SiPrefix{12, "T"},  SiPrefix{15, "P"},  SiPrefix{18, "E"},
     SiPrefix{21, "Z"},  SiPrefix{24, "Y"},
 };
 
@@ -137,40 +137,46 @@ constexpr std::array kSiPrefixes{
 // within the prefixes there are.
 SiPrefix prefixFor(const double value) {
     const int exponent = static_cast<int>(std::floor(std::log10(value) / 3.0)) * 3;
-    const SiPrefix* chosen = &kSiPrefixes.front();
-    for (const SiPrefix& prefix : kSiPrefixes) {
-        if (prefix.exponent <= exponent) {
-            chosen = &prefix;
-        }
-    }
-    return *chosen;
+    // The last prefix not above the exponent; the smallest for anything below.
+    const auto* const above = std::find_if(kSiPrefixes.begin(), kSiPrefixes.end(),
+                                           [exponent](const SiPrefix& prefix) { return prefix.exponent > exponent; });
+    return above == kSiPrefixes.begin() ? kSiPrefixes.front() : *std::prev(above);
 }
 
-// A round step, 1, 2 or 5 times a power of ten, that cuts `end` into about
-// kTickIntervals parts.
+// The round steps of an axis, 1, 2 or 5 times a power of ten, each taken
+// while a rough step, in its decade, stays under `below`.
+struct RoundStep {
+    double below;
+    // cppcheck-suppress unusedStructMember ; read through the iterator find_if returns
+    double step;
+};
+
+constexpr std::array kRoundSteps{RoundStep{1.5, 1.0}, RoundStep{3.5, 2.0}, RoundStep{7.5, 5.0}};
+constexpr double kTenfold = 10.0;
+// So that a tick that falls on the end by rounding is kept.
+constexpr double kTickSlack = 1e-6;
+
+// A round step that cuts `end` into about kTickIntervals parts.
 double roundStep(const double end) {
     const double rough = end / kTickIntervals;
-    const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+    const double decade = std::pow(kTenfold, std::floor(std::log10(rough)));
     const double mantissa = rough / decade;
-    if (mantissa < 1.5) {
-        return decade;
-    }
-    if (mantissa < 3.5) {
-        return 2.0 * decade;
-    }
-    return mantissa < 7.5 ? 5.0 * decade : 10.0 * decade;
+    const auto* const round = std::find_if(kRoundSteps.begin(), kRoundSteps.end(),
+                                           [mantissa](const RoundStep& each) { return mantissa < each.below; });
+    return (round == kRoundSteps.end() ? kTenfold : round->step) * decade;
 }
 
 // The ticks from 0 to `end` (finite and positive) at round steps, labelled in
 // the SI unit their largest value reads best in.
 void showAxis(const Axis axis, const float end) {
     const double step = roundStep(end);
+    const int last = static_cast<int>(std::floor(static_cast<double>(end) / step + kTickSlack));
     std::vector<float> ticks;
-    for (double at = 0.0; at <= static_cast<double>(end) * (1.0 + 1e-6); at += step) {
-        ticks.push_back(static_cast<float>(std::round(at / step) * step));
+    for (int i = 0; i <= last; ++i) {
+        ticks.push_back(static_cast<float>(i * step));
     }
     const SiPrefix prefix = prefixFor(static_cast<double>(ticks.back() > 0.0F ? ticks.back() : end));
-    const double scale = std::pow(10.0, prefix.exponent);
+    const double scale = std::pow(kTenfold, prefix.exponent);
     std::string labels;
     for (const float tick : ticks) {
         labels += written(static_cast<float>(static_cast<double>(tick) / scale));
@@ -217,8 +223,9 @@ void awaitKey() { quendravo_await_key(); }
 TokenText fieldToken(const std::string_view text) {
     constexpr std::string_view kBlanks = " \t\n\r\v\f";
     const std::size_t first = text.find_first_not_of(kBlanks);
-    const std::string_view kept =
-        first == std::string_view::npos ? std::string_view() : text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
+    const std::string_view kept = first == std::string_view::npos
+                                      ? std::string_view()
+                                      : text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
     TokenText token;
     token.length = std::min(kept.size(), kLongestNumberToken);
     token.overLong = kept.size() > kLongestNumberToken;
@@ -283,14 +290,11 @@ void quendravo_lab_snap(const float value) {
 }
 
 // The report, the curve and the readings at the page's instants for one bar.
-void quendravo_lab_evaluate(const float magneticField, const float speed, const float length,
-                                                 const float resistivity, const float radius, const int instants) {
+void quendravo_lab_evaluate(const float magneticField, const float speed, const float length, const float resistivity,
+                            const float radius, const int instants) {
     using namespace quendravo;
-    const BarInputs inputs{.magneticField = magneticField,
-                           .speed = speed,
-                           .length = length,
-                           .resistivity = resistivity,
-                           .radius = radius};
+    const BarInputs inputs{
+        .magneticField = magneticField, .speed = speed, .length = length, .resistivity = resistivity, .radius = radius};
     const BarQuantities bar = computeBarQuantities(inputs);
     const std::array values{inputs.magneticField,
                             inputs.speed,

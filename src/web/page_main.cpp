@@ -18,9 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/console_text.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/number_reader.hpp"
+#include "dialogue/number_writer.hpp"
+#include "dialogue/prompts.hpp"
 #include "model/bar_model.hpp"
 
 // Defined in page_library.js. The two awaits suspend the program until the

@@ -131,13 +131,13 @@
     `ddp (${voltAxis.prefix}V)`));
 
     const femmaxAt = y(curve.femmax);
-    picture.append(svg("line", { class: "reference", x1: margin.left, y1: femmaxAt, x2: right, y2: femmaxAt }));
+    picture.append(svg("line", { class: "reference femmax", x1: margin.left, y1: femmaxAt, x2: right, y2: femmaxAt }));
     picture.append(svg("text", { x: margin.left + 6, y: femmaxAt - 5 }, "femmax"));
     const constantAt = x(curve.timeConstant);
-    picture.append(svg("line", { class: "reference", x1: constantAt, y1: margin.top, x2: constantAt, y2: bottom }));
+    picture.append(svg("line", { class: "reference time-constant", x1: constantAt, y1: margin.top, x2: constantAt, y2: bottom }));
     picture.append(svg("text", { x: constantAt + 4, y: bottom - 8 }, "τ = RC"));
     const ddpMaxAt = x(curve.timeToDdpMax);
-    picture.append(svg("line", { class: "reference", x1: ddpMaxAt, y1: margin.top, x2: ddpMaxAt, y2: bottom }));
+    picture.append(svg("line", { class: "reference ddpmax-time", x1: ddpMaxAt, y1: margin.top, x2: ddpMaxAt, y2: bottom }));
     picture.append(svg("text", { x: ddpMaxAt - 4, y: margin.top + 12, "text-anchor": "end" }, "t ddpmax"));
 
     const points = Array.from(curve.times, (time, i) => `${x(time).toFixed(2)},${y(curve.volts[i]).toFixed(2)}`);

@@ -7,19 +7,18 @@
 // Prints one JSON object; QUENDRAVO_CHROMIUM names the browser.
 
 import { readFileSync } from "node:fs";
-import { createServer } from "node:http";
 import path from "node:path";
 import { gzipSync } from "node:zlib";
 
 import { chromium } from "playwright-core";
+
+import { serve } from "./page_support.mjs";
 
 const pageDir = path.resolve(process.argv[2] ?? "build-web/web");
 const chromiumPath = process.env.QUENDRAVO_CHROMIUM ?? "/usr/bin/chromium";
 const moves = 200;
 const loads = 20;
 const firstPrompt = "Inserire l'intensita' del campo magnetico (in Tesla): ";
-const contentTypes = { ".html": "text/html; charset=utf-8", ".css": "text/css", ".js": "text/javascript",
-  ".wasm": "application/wasm" };
 const pageFiles = ["index.html", "quendravo.css", "page.js", "quendravo-web.js", "quendravo-web.wasm"];
 
 function percentile(sorted, fraction) {
@@ -33,22 +32,7 @@ function summary(values) {
     max: round(sorted.at(-1)), count: sorted.length };
 }
 
-const server = createServer((request, response) => {
-  const wanted = new URL(request.url, "http://127.0.0.1").pathname;
-  const file = path.join(pageDir, path.normalize(wanted === "/" ? "/index.html" : wanted));
-  try {
-    if (!file.startsWith(pageDir + path.sep)) {
-      throw new Error("outside the page");
-    }
-    const body = readFileSync(file);
-    response.writeHead(200, { "Content-Type": contentTypes[path.extname(file)] ?? "application/octet-stream" });
-    response.end(body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const server = await serve(pageDir);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({ executablePath: chromiumPath });
 

@@ -52,7 +52,8 @@ export function fixtureLines(name) {
   return lines;
 }
 
-function serve(root) {
+// Serves the files under `root`, and nothing outside it, on a free port.
+export function serve(root) {
   const server = createServer((request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     const file = path.join(root, path.normalize(wanted === "/" ? "/index.html" : wanted));

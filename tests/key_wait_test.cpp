@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -23,6 +22,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "key_wait_test_names.hpp"
 
 namespace {
 
@@ -48,35 +49,6 @@ testing::AssertionResult sameModes(const termios& a, const termios& b) {
         return testing::AssertionSuccess();
     }
     return testing::AssertionFailure() << describeModes(a) << "\nwhere expected\n" << describeModes(b);
-}
-
-// A row's name as GoogleTest takes it: apostrophes dropped, and each run of
-// other characters than letters and digits made one underscore.
-std::string testName(const char* name) {
-    std::string made;
-    for (const char* at = name; *at != '\0'; ++at) {
-        if (*at == '\'') {
-            continue;
-        }
-        if (std::isalnum(static_cast<unsigned char>(*at)) != 0) {
-            made += *at;
-        } else if (!made.empty() && made.back() != '_') {
-            made += '_';
-        }
-    }
-    return made;
-}
-
-// For the rows of a table: GoogleTest names each instance by the row's name
-// and prints that name, not the row's bytes, in its messages.
-template <typename Row>
-std::string rowName(const testing::TestParamInfo<Row>& info) {
-    return testName(info.param.name);
-}
-
-template <typename Row>
-void printRow(const Row& row, std::ostream* out) {
-    *out << row.name;
 }
 
 // Where the program's standard output goes: the pseudo-terminal, as for a

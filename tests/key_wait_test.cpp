@@ -384,7 +384,7 @@ const KeyCase kKeys[] = {
     {"character split in two", "\xe2\x82", "\xac"},
 };
 
-void PrintTo(const KeyCase& key, std::ostream* out) { printRow(key, out); }
+void PrintTo(const KeyCase& key, std::ostream* out) { *out << key.name; }
 
 class KeyWaitForAKey : public testing::TestWithParam<KeyCase> {};
 
@@ -478,7 +478,7 @@ const InterruptCase kInterrupts[] = {
     {"file size limit", nullptr, SIGXFSZ},
 };
 
-void PrintTo(const InterruptCase& interrupt, std::ostream* out) { printRow(interrupt, out); }
+void PrintTo(const InterruptCase& interrupt, std::ostream* out) { *out << interrupt.name; }
 
 class KeyWaitInterrupted : public testing::TestWithParam<InterruptCase> {};
 
@@ -510,12 +510,13 @@ const InheritedCase kInherited[] = {
     {"blocked SIGTERM", Launch{.blockedSignal = SIGTERM}},
 };
 
-void PrintTo(const InheritedCase& inherited, std::ostream* out) { printRow(inherited, out); }
+void PrintTo(const InheritedCase& inherited, std::ostream* out) { *out << inherited.name; }
 
 class KeyWaitWithASignalInherited : public testing::TestWithParam<InheritedCase> {};
 
 TEST_P(KeyWaitWithASignalInherited, SignalsThatTheCallerIgnoredOrBlockedStaySo) {
-    const Launch& launch = GetParam().launch;
+    const InheritedCase& inherited = GetParam();
+    const Launch& launch = inherited.launch;
     WaitingProgram program(launch);
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.reachWait()) << program.screen();
@@ -555,7 +556,7 @@ const StopCase kStops[] = {
 // A stop that the program cannot catch finds it in key mode. Once continued
 // it must wait in key mode again, from the modes it then finds, and end with
 // those modes, not with its own key mode taken for them.
-void PrintTo(const StopCase& stop, std::ostream* out) { printRow(stop, out); }
+void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.name; }
 
 class KeyWaitStopped : public testing::TestWithParam<StopCase> {};
 
@@ -589,13 +590,14 @@ const OutputCase kOutputs[] = {
     {"pipe", Output::pipe},
 };
 
-void PrintTo(const OutputCase& output, std::ostream* out) { printRow(output, out); }
+void PrintTo(const OutputCase& output, std::ostream* out) { *out << output.name; }
 
 class KeyWaitOutputElsewhere : public testing::TestWithParam<OutputCase> {};
 
 // Nobody sees the farewell there, and a script must not hang on a key.
 TEST_P(KeyWaitOutputElsewhere, NoWaitWhenStandardOutputIsNotTheTerminal) {
-    WaitingProgram program({.output = GetParam().output});
+    const OutputCase& output = GetParam();
+    WaitingProgram program({.output = output.output});
     ASSERT_TRUE(program.started());
     const int status = program.awaitEnd();
     ASSERT_TRUE(WIFEXITED(status)) << status;

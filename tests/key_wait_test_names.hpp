@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <ostream>
 #include <string>
 
-// The key wait's tables of cases, each row of which is a test of its own:
-// GoogleTest names each instance by the row's name and prints that name,
-// not the row's bytes or records, in its messages.
+// The key wait's tables of cases, each row of which is a test of its own,
+// named by the row's name. Each row type's PrintTo prints that name, not the
+// row's bytes or records, in GoogleTest's messages.
 
 // A row's name as GoogleTest takes it: apostrophes dropped, and each run of
 // other characters than letters and digits made one underscore.
@@ -30,9 +29,4 @@ inline std::string testName(const char* name) {
 template <typename Row>
 std::string rowName(const testing::TestParamInfo<Row>& info) {
     return testName(info.param.name);
-}
-
-template <typename Row>
-void printRow(const Row& row, std::ostream* out) {
-    *out << row.name;
 }

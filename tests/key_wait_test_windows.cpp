@@ -212,7 +212,7 @@ const KeyCase kKeys[] = {
     {"paste", pasted(L"echo pwned\r")},
 };
 
-void PrintTo(const KeyCase& key, std::ostream* out) { printRow(key, out); }
+void PrintTo(const KeyCase& key, std::ostream* out) { *out << key.name; }
 
 class ConsoleKeyWaitForAKey : public testing::TestWithParam<KeyCase> {};
 

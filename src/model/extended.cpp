@@ -112,14 +112,14 @@ inline int leadingZeros(const Uint128& value) {
 constexpr int kDigitBits = kHalfBits / 2;
 
 inline Uint128 fullProduct(const std::uint64_t left, const std::uint64_t right) {
-    constexpr std::uint64_t kHalf = (std::uint64_t{1} << kDigitBits) - 1;
-    const std::uint64_t lowLow = (left & kHalf) * (right & kHalf);
-    const std::uint64_t lowHigh = (left & kHalf) * (right >> kDigitBits);
-    const std::uint64_t highLow = (left >> kDigitBits) * (right & kHalf);
+    constexpr std::uint64_t kDigitMask = (std::uint64_t{1} << kDigitBits) - 1;
+    const std::uint64_t lowLow = (left & kDigitMask) * (right & kDigitMask);
+    const std::uint64_t lowHigh = (left & kDigitMask) * (right >> kDigitBits);
+    const std::uint64_t highLow = (left >> kDigitBits) * (right & kDigitMask);
     const std::uint64_t highHigh = (left >> kDigitBits) * (right >> kDigitBits);
-    const std::uint64_t middle = (lowLow >> kDigitBits) + (lowHigh & kHalf) + (highLow & kHalf);
+    const std::uint64_t middle = (lowLow >> kDigitBits) + (lowHigh & kDigitMask) + (highLow & kDigitMask);
     return Uint128{.high = highHigh + (lowHigh >> kDigitBits) + (highLow >> kDigitBits) + (middle >> kDigitBits),
-                   .low = (middle << kDigitBits) | (lowLow & kHalf)};
+                   .low = (middle << kDigitBits) | (lowLow & kDigitMask)};
 }
 
 struct QuotientDigit {

@@ -1,10 +1,15 @@
 #include "dialogue/dialogue.hpp"
 
 #include <array>
+#include <cstddef>
 #include <iostream>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "console/key_wait.hpp"
+#include "dialogue/byte_order_mark.hpp"
+#include "dialogue/command_line.hpp"
 #include "dialogue/console_text.hpp"
 #include "dialogue/instant_queries.hpp"
 #include "dialogue/texts.hpp"
@@ -93,7 +98,19 @@ int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const 
 
 int runDialogue() {
     adoptStandardStreamSync();
-    return runDialogueOn(std::cin, std::cout, std::cerr, waitForKey);
+    ByteOrderMarkSkip input(*std::cin.rdbuf());
+    std::istream in(&input);
+    return runDialogueOn(in, std::cout, std::cerr, waitForKey);
+}
+
+int runDialogue(const int argc, const char* const* const argv) {
+    const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
+    adoptStandardStreamSync();
+    const Console console{.in = std::cin, .out = std::cout, .err = std::cerr};
+    if (const std::optional<int> status = answerCommandLine(arguments.subspan(argc > 0 ? 1 : 0), console)) {
+        return *status;
+    }
+    return runDialogue();
 }
 
 }  // namespace quendravo

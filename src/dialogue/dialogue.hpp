@@ -19,6 +19,10 @@ struct DialogueObserver {
 // The whole program on the standard streams and the console's key wait.
 int runDialogue();
 
+// The program with its command line: the usage or the version when asked
+// for, a refusal for any other argument, and otherwise runDialogue().
+int runDialogue(int argc, const char* const* argv);
+
 // The same dialogue on the given streams and key wait; returns the exit
 // status: 0 when it ran to the farewell, 1 when it had to stop early.
 int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, KeyWait waitForKey,

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstddef>
 #include <ctime>
+#include <string_view>
 
 #include "console/key_burst.hpp"
 #include "console/key_wait.hpp"
@@ -31,6 +32,9 @@ constexpr int kContinueSignal = SIGCONT;
 constexpr std::size_t kWatchedCount = kHeldSignals.size() + 1;
 
 constexpr tcflag_t kKeyModeFlags = ICANON | ECHO;
+// Back to the start of the line, and the line cleared: understood by every
+// terminal the program meets, whatever TERM says.
+constexpr std::string_view kEraseLine = "\r\x1b[K";
 constexpr std::size_t kReadSize = 4096;
 
 // What the handler tells the program, one flag for each signal, so that two
@@ -194,6 +198,20 @@ timespec asTimespec(const std::chrono::milliseconds span) {
                     .tv_nsec = static_cast<long>(std::chrono::nanoseconds(span - seconds).count())};
 }
 
+// The whole text, or as much as the terminal takes before it fails.
+void writeToTerminal(const int tty, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = write(tty, text.data(), text.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+}
+
 // Reads the first input of a key and the rest of its burst; false when a
 // signal or a hang-up ended the wait before any key.
 bool readKeyBurst(const int tty, const SignalHold& hold) {
@@ -216,10 +234,17 @@ bool readKeyBurst(const int tty, const SignalHold& hold) {
     return true;
 }
 
+// What the terminal shows while the program waits: the hint, after `lead`.
+struct WaitShown {
+    std::string_view lead;
+    std::string_view hint;
+};
+
 // One wait in key mode, from the modes as found to the same modes restored,
-// after which a signal that came meanwhile takes its course. Returns whether
-// the program was stopped during the wait and must now wait again.
-bool waitOnce(const int tty) {
+// the hint shown meanwhile and erased before the modes go back, after which
+// a signal that came meanwhile takes its course. Returns whether the program
+// was stopped during the wait and must now wait again.
+bool waitOnce(const int tty, const WaitShown& shown) {
     termios saved{};
     if (tcgetattr(tty, &saved) != 0) {
         return false;
@@ -227,7 +252,10 @@ bool waitOnce(const int tty) {
     const SignalHold hold = holdSignals();
     bool keyRead = false;
     if (enterKeyMode(tty, saved)) {
+        writeToTerminal(tty, shown.lead);
+        writeToTerminal(tty, shown.hint);
         keyRead = readKeyBurst(tty, hold);
+        writeToTerminal(tty, kEraseLine);
         setModes(tty, continued != 0 ? modesAfterContinue(tty, saved) : saved);
     }
     const bool stopped = fired(SIGTSTP) || (!anyHeldSignalFired() && continued != 0);
@@ -237,20 +265,24 @@ bool waitOnce(const int tty) {
 
 }  // namespace
 
-void waitForKey() {
+void waitForKey(const std::string_view hint) {
     // The wait keeps the farewell on screen. With standard output in a file
     // or a pipe nobody sees it, and a script must not hang on a key.
     if (isatty(STDOUT_FILENO) != 1) {
         return;
     }
-    // The controlling terminal, not standard input, which may be a file.
-    const int tty = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    // The controlling terminal, not standard input, which may be a file; the
+    // hint goes there too, beside the key it asks for.
+    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) {
         return;  // no terminal: a service, a job, a pipeline in a new session
     }
     // Stopped and continued, the program waits again, in modes taken afresh
-    // from whatever the shell left meanwhile.
-    while (tty < FD_SETSIZE && waitOnce(tty)) {
+    // from whatever the shell left meanwhile, on the hint's own line, which
+    // the stop left empty.
+    if (tty < FD_SETSIZE && waitOnce(tty, WaitShown{.lead = "\n", .hint = hint})) {
+        while (waitOnce(tty, WaitShown{.lead = "", .hint = hint})) {
+        }
     }
     close(tty);
 }

@@ -100,7 +100,7 @@ int runDialogue() {
     adoptStandardStreamSync();
     ByteOrderMarkSkip input(*std::cin.rdbuf());
     std::istream in(&input);
-    return runDialogueOn(in, std::cout, std::cerr, waitForKey);
+    return runDialogueOn(in, std::cout, std::cerr, [] { waitForKey(texts::kKeyHint); });
 }
 
 int runDialogue(const int argc, const char* const* const argv) {

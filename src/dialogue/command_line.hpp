@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "dialogue/console_text.hpp"
+#include "dialogue/console_streams.hpp"
 
 namespace quendravo {
 

@@ -1,17 +1,11 @@
 #include "dialogue/dialogue.hpp"
 
 #include <array>
-#include <cstddef>
-#include <iostream>
-#include <optional>
-#include <span>
 #include <string_view>
 
-#include "console/key_wait.hpp"
-#include "dialogue/byte_order_mark.hpp"
-#include "dialogue/command_line.hpp"
-#include "dialogue/console_text.hpp"
 #include "dialogue/instant_queries.hpp"
+#include "dialogue/pieces.hpp"
+#include "dialogue/prompts.hpp"
 #include "dialogue/texts.hpp"
 #include "model/bar_model.hpp"
 
@@ -69,9 +63,7 @@ void writeReport(const Console& console, const BarQuantities& bar) {
 
 }  // namespace
 
-int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const KeyWait waitForKey,
-                  const DialogueObserver& observer) {
-    const Console console{.in = in, .out = out, .err = err};
+int runDialogueOn(const Console& console, const KeyWait waitForKey, const DialogueObserver& observer) {
     adoptConsoleConventions(console);
     writeBanner(console);
 
@@ -89,28 +81,16 @@ int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const 
     if (queries != Flow::proceed) {
         return reportEarlyStop(console, queries);
     }
-    if (!writePieces(out, texts::kBlankLine, texts::kFarewell)) {
+    if (!writePieces(console.out, texts::kBlankLine, texts::kFarewell)) {
         return reportEarlyStop(console, Flow::outputFailed);
     }
     waitForKey();
     return 0;
 }
 
-int runDialogue() {
-    adoptStandardStreamSync();
-    ByteOrderMarkSkip input(*std::cin.rdbuf());
-    std::istream in(&input);
-    return runDialogueOn(in, std::cout, std::cerr, [] { waitForKey(texts::kKeyHint); });
-}
-
-int runDialogue(const int argc, const char* const* const argv) {
-    const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
-    adoptStandardStreamSync();
-    const Console console{.in = std::cin, .out = std::cout, .err = std::cerr};
-    if (const std::optional<int> status = answerCommandLine(arguments.subspan(argc > 0 ? 1 : 0), console)) {
-        return *status;
-    }
-    return runDialogue();
+int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const KeyWait waitForKey,
+                  const DialogueObserver& observer) {
+    return runDialogueOn(Console{.in = in, .out = out, .err = err, .inputSourceFailed = nullptr}, waitForKey, observer);
 }
 
 }  // namespace quendravo

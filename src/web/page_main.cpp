@@ -11,8 +11,8 @@
 #include <streambuf>
 #include <string>
 
-#include "dialogue/console_text.hpp"
 #include "dialogue/dialogue.hpp"
+#include "dialogue/number_writer.hpp"
 #include "dialogue/texts.hpp"
 #include "model/bar_model.hpp"
 

@@ -30,6 +30,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(20);
 const std::string kFarewell = "XOLMERITH RINGRAZIA PER LA CORTESE ATTENZIONE!!!";
+const std::string kHint = "Premere un tasto per terminare.";
+// Where the hint stood: the line cleared, the cursor at its start.
+const std::string kHintErased = "\r\x1b[K";
+const std::string kHintBelowFarewell = kFarewell + "\r\n" + kHint;
+const std::string kHintGone = kHint + kHintErased;
+const std::string kHintShownAgain = kHintGone + kHint;
 
 std::string describeModes(const termios& modes) {
     std::ostringstream text;
@@ -140,15 +146,15 @@ public:
     const termios& modesBefore() const { return modesBefore_; }
     const std::string& screen() const { return screen_; }
 
-    // Reads the screen until the farewell stands on it and the terminal has
-    // left line mode: the program is then inside the wait.
+    // Reads the screen until the farewell stands on it, the hint last, and
+    // the terminal has left line mode: the program is then inside the wait.
     bool reachWait() {
         const auto deadline = Clock::now() + kPatience;
         while (Clock::now() < deadline) {
             readScreen(50);
             termios now{};
-            if (screen_.find(kFarewell) != std::string::npos && tcgetattr(master_, &now) == 0 &&
-                (now.c_lflag & ICANON) == 0) {
+            if (screen_.find(kFarewell) != std::string::npos && screen_.ends_with(kHint) &&
+                tcgetattr(master_, &now) == 0 && (now.c_lflag & ICANON) == 0) {
                 return (now.c_lflag & ECHO) == 0 && stillRunning();
             }
         }
@@ -197,6 +203,7 @@ public:
             readScreen(0);
             char event = 0;
             if (poll(&stopped, 1, 10) > 0 && read(stops_, &event, 1) == 1) {
+                readScreen(0);  // what it wrote before it stopped
                 return event == 'S';
             }
         }
@@ -396,6 +403,7 @@ TEST_P(KeyWaitForAKey, FarewellStaysOnScreenUntilTheWholeBurstOfOneKeyIsRead) {
     // Still waiting a moment later: the farewell did not end the run.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(program.stillRunning());
+    EXPECT_TRUE(program.screen().ends_with(kHintBelowFarewell)) << program.screen();
     const std::size_t shown = program.screen().size();
 
     program.type(key.bytes);
@@ -408,7 +416,7 @@ TEST_P(KeyWaitForAKey, FarewellStaysOnScreenUntilTheWholeBurstOfOneKeyIsRead) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
     EXPECT_EQ(program.unreadInput(), "");
-    EXPECT_EQ(program.screen().substr(shown), "") << "the key was echoed";
+    EXPECT_EQ(program.screen().substr(shown), kHintErased) << "the key was echoed, or the hint left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyWaitForAKey, testing::ValuesIn(kKeys), rowName<KeyCase>);
@@ -455,6 +463,7 @@ void endWithAKey(WaitingProgram& program, const termios& modes) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(sameModes(program.modesNow(), modes));
     EXPECT_EQ(program.unreadInput(), "");
+    EXPECT_TRUE(program.screen().ends_with(kHintGone));
 }
 
 struct InterruptCase {
@@ -496,6 +505,7 @@ TEST_P(KeyWaitInterrupted, SignalsEndTheProgramWithTheModesRestored) {
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), interrupt.signal);
     EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+    EXPECT_TRUE(program.screen().ends_with(kHintGone)) << program.screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, KeyWaitInterrupted, testing::ValuesIn(kInterrupts), rowName<InterruptCase>);
@@ -535,9 +545,11 @@ TEST(KeyWait, StoppedFromTheKeyboardItRestoresTheModesAndWaitsAgainWhenContinued
     program.type("\x1a");
     ASSERT_TRUE(program.awaitStop());
     EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+    EXPECT_TRUE(program.screen().ends_with(kHintGone)) << "the hint left on screen while stopped";
 
     program.resume();
     ASSERT_TRUE(program.reachWait()) << "back in key mode after the continue";
+    EXPECT_TRUE(program.screen().ends_with(kHintShownAgain)) << "the hint not shown again, alone";
     endWithAKey(program, program.modesBefore());
 }
 
@@ -575,6 +587,7 @@ TEST_P(KeyWaitStopped, StoppedByASignalItWaitsAgainWhenContinuedAndRestoresTheMo
 
     program.resume();
     ASSERT_TRUE(program.reachWait()) << "back in key mode after the continue";
+    EXPECT_TRUE(program.screen().ends_with(kHintShownAgain)) << "the hint not shown again, alone";
     endWithAKey(program, expected);
 }
 
@@ -604,6 +617,7 @@ TEST_P(KeyWaitOutputElsewhere, NoWaitWhenStandardOutputIsNotTheTerminal) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string written = program.output();
     EXPECT_TRUE(written.ends_with(kFarewell)) << written;
+    EXPECT_EQ(program.screen(), "") << "the hint shown with nobody to see the farewell";
     EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
 }
 

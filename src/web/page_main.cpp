@@ -13,6 +13,7 @@
 
 #include "dialogue/dialogue.hpp"
 #include "dialogue/number_writer.hpp"
+#include "dialogue/texts.hpp"
 #include "model/bar_model.hpp"
 
 // Defined in page_library.js. The two awaits suspend the program until the
@@ -21,7 +22,8 @@ extern "C" {
 // The next bytes the user has typed, each line with its newline, awaiting a
 // line when none is queued; returns how many it wrote into the buffer.
 int quendravo_await_typed_bytes(char* buffer, int capacity);
-void quendravo_await_key();
+// The hint is what the page shows while it waits.
+void quendravo_await_key(const char* hint);
 void quendravo_show_written(int stream, const char* bytes, int count);
 // The labels of each axis, one a line, are spread evenly from 0 to the time
 // to ddpmax and from 0 to femmax.
@@ -137,7 +139,7 @@ void markReading(const float instant, const DdpReading& reading) {
     quendravo_show_reading(instant, reading.value, reading.clamped ? 1 : 0, labels.c_str());
 }
 
-void awaitKey() { quendravo_await_key(); }
+void awaitKey() { quendravo_await_key(std::string(texts::kKeyHint).c_str()); }
 
 }  // namespace
 

@@ -228,10 +228,10 @@
           appendToPane(streamKinds[stream], text);
         }
       },
-      keyPressed() {
+      keyPressed(hint) {
         return new Promise((resolve) => {
           if (isCurrent()) {
-            status.textContent = "Premere un tasto per terminare.";
+            status.textContent = hint;
           }
           run.awaitingKey = resolve;
         });

@@ -11,9 +11,10 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  quendravo_await_key__sig: "v",
-  quendravo_await_key: function () {
-    return Asyncify.handleAsync(() => Module.page.keyPressed());
+  quendravo_await_key__sig: "vi",
+  quendravo_await_key: function (hint) {
+    const text = UTF8ToString(hint);
+    return Asyncify.handleAsync(() => Module.page.keyPressed(text));
   },
 
   quendravo_show_written: function (stream, bytes, count) {

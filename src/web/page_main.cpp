@@ -22,6 +22,7 @@
 #include "dialogue/number_reader.hpp"
 #include "dialogue/number_writer.hpp"
 #include "dialogue/prompts.hpp"
+#include "dialogue/texts.hpp"
 #include "model/bar_model.hpp"
 
 // Defined in page_library.js. The two awaits suspend the program until the
@@ -30,7 +31,8 @@ extern "C" {
 // The next bytes the user has typed, each line with its newline, awaiting a
 // line when none is queued; returns how many it wrote into the buffer.
 int quendravo_await_typed_bytes(char* buffer, int capacity);
-void quendravo_await_key();
+// The hint is what the page shows while it waits.
+void quendravo_await_key(const char* hint);
 void quendravo_show_written(int stream, const char* bytes, int count);
 // The five values the dialogue read, written, one a line.
 void quendravo_show_bar_inputs(const char* written);
@@ -220,7 +222,7 @@ void showDialogueBar(const BarInputs& inputs, const BarQuantities& bar) {
     drawChargingCurve(bar);
 }
 
-void awaitKey() { quendravo_await_key(); }
+void awaitKey() { quendravo_await_key(std::string(texts::kKeyHint).c_str()); }
 
 // A field's text as the console would take it for one token: the blanks
 // around it dropped, the rest whole, so that a blank inside is refused.

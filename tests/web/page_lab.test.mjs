@@ -79,7 +79,9 @@ function numbersTaken(name) {
   const refused = readdirSync(transcriptsDir).includes(`${name}.err`)
     ? [...readFileSync(errPath, "latin1").matchAll(/^quendravo: "(.*)" non e' un numero valido/gm)].map((m) => m[1])
     : [];
-  const input = readFileSync(path.join(transcriptsDir, `${name}.in`));
+  const read = readFileSync(path.join(transcriptsDir, `${name}.in`));
+  // The console skips a byte order mark at the very start of its input.
+  const input = read.subarray(0, 3).equals(Buffer.from([0xef, 0xbb, 0xbf])) ? read.subarray(3) : read;
   const numbers = [];
   for (let start = 0; start <= input.length && numbers.length < 5;) {
     const end = input.indexOf(0x0a, start) === -1 ? input.length : input.indexOf(0x0a, start);
@@ -128,6 +130,7 @@ describe("the laboratory's values are the console's", () => {
   test("the fixtures that give five numbers are found", () => {
     assert.ok(reported.length >= 10, `only ${reported.join(", ")}`);
     assert.deepEqual(numbersTaken("units"), ["0.5", "10", "2", "1.7e-8", "0.01"]);
+    assert.deepEqual(numbersTaken("byte_order_mark"), ["0.5", "10", "2", "1.7e-8", "0.01"]);
   });
 
   for (const name of reported) {
@@ -136,6 +139,8 @@ describe("the laboratory's values are the console's", () => {
       const [B, v, L, rho, r] = numbersTaken(name).map(encodeURIComponent);
       const instants = expected.readings.map((reading) => encodeURIComponent(reading.instant)).join(",");
       const { page, problems, close } = await openLab(`B=${B}&v=${v}&L=${L}&rho=${rho}&r=${r}&t=${instants}`);
+      // Every value is the fixture's own, none a default left by a refusal.
+      assert.equal(await page.locator("#controls [aria-invalid=true]").count(), 0);
       const shown = await shownQuantities(page);
       for (const quantity of reportQuantities) {
         assert.equal(shown[quantity], expected.quantities[quantity], quantity);

@@ -847,6 +847,10 @@
       for (let column = 0; column < 8; ++column) {
         for (let row = 0; row < 4; ++row) {
           const [x, y] = [34 + column * 42, 52 + row * 48];
+          // None beside the bar, where its charges gather.
+          if (Math.abs(x - barX) < 34) {
+            continue;
+          }
           picture.append(field > 0 ? svg("text", { class: "field-mark", x, y: y + 5, "text-anchor": "middle" }, "×")
             : svg("circle", { class: "field-mark", cx: x, cy: y, r: 2.5 }));
         }
@@ -952,6 +956,19 @@
       pause();
     }
     showMomentAt(timeAtPosition(Number(timeSlider.value)), motion.playing);
+  }
+
+  // A control moved several times within a frame redraws the picture once,
+  // in that frame, after the report and the curve.
+  let motionRedraw = null;
+
+  function showMotionSoon() {
+    if (motionRedraw === null) {
+      motionRedraw = requestAnimationFrame(() => {
+        motionRedraw = null;
+        showMotion();
+      });
+    }
   }
 
   function pause() {
@@ -1154,7 +1171,7 @@
       showLabCurve(lab.shown);
     }
     showLabReadings(lab.shown.readings);
-    showMotion();
+    showMotionSoon();
     if (lab.opened) {
       updateAddressSoon();
     }

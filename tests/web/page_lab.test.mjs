@@ -42,7 +42,8 @@ function waitForLab(page) {
   return page.waitForFunction(() => {
     const view = document.getElementById("view-lab");
     const femmax = document.querySelector("[data-quantity=femmax]");
-    return !view.hidden && femmax !== null && femmax.textContent !== "";
+    const time = document.querySelector("[data-quantity=time]");
+    return !view.hidden && femmax.textContent !== "" && time.textContent !== "";
   });
 }
 
@@ -441,6 +442,8 @@ describe("the bar in motion", () => {
     assert.ok(middle(before, "+") < middle(before, "-"), "+ at the top end");
     await page.click("#field-B ~ .reverse");
     assert.equal(await page.inputValue("[name=B]"), "-0.5");
+    // The picture follows in the next frame.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
     const after = await chargeMarks(page);
     assert.equal(after.length, 24);
     assert.ok(middle(after, "+") > middle(after, "-"), "+ at the bottom end");

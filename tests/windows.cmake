@@ -2,7 +2,9 @@
 # tests, the replay and the transcripts of quendravo.exe (added for every
 # platform), and the key wait's tests, cross-built.
 
-target_link_options(${test_programs} PRIVATE -static)
+foreach(program IN LISTS test_programs)
+  target_link_options(${program} PRIVATE -static)
+endforeach()
 
 add_executable(key_wait_tests key_wait_test_windows.cpp)
 target_link_libraries(key_wait_tests PRIVATE quendravo_console GTest::gtest)

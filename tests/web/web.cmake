@@ -1,9 +1,10 @@
 # Tests of the web edition: the model tests, the replay and the transcripts
 # under node (added for every platform), and the page in a real Chromium.
 
-target_link_libraries(${test_programs} PRIVATE quendravo_web_flags)
-target_link_options(${test_programs} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0
-                    -sEXIT_RUNTIME=1)
+foreach(program IN LISTS test_programs)
+  target_link_libraries(${program} PRIVATE quendravo_web_flags)
+  target_link_options(${program} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
+endforeach()
 
 # The page, served from 127.0.0.1 and driven in Chromium by playwright-core
 # (npm ci at the top of the source tree).

@@ -1,7 +1,9 @@
 # Files of the Debian package made from the project's own: the manual page
 # with the project's version and release date, gzipped, a changelog.gz, and a
 # machine-readable copyright file carrying the licence's text.
-# Expects PROJECT_VERSION, QUENDRAVO_RELEASE_DATE and QUENDRAVO_MAINTAINER.
+# Expects PROJECT_VERSION.
+
+include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 
 set(packaging_dir ${CMAKE_BINARY_DIR}/packaging)
 

@@ -1,3 +1,3 @@
-#include "dialogue/dialogue.hpp"
+#include "dialogue/standard_dialogue.hpp"
 
 int main() { return quendravo::runDialogue(); }

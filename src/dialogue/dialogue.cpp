@@ -1,12 +1,11 @@
 #include "dialogue/dialogue.hpp"
 
 #include <array>
-#include <iostream>
 #include <string_view>
 
-#include "console/key_wait.hpp"
-#include "dialogue/console_text.hpp"
 #include "dialogue/instant_queries.hpp"
+#include "dialogue/pieces.hpp"
+#include "dialogue/prompts.hpp"
 #include "dialogue/texts.hpp"
 #include "model/bar_model.hpp"
 
@@ -64,9 +63,7 @@ void writeReport(const Console& console, const BarQuantities& bar) {
 
 }  // namespace
 
-int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const KeyWait waitForKey,
-                  const DialogueObserver& observer) {
-    const Console console{.in = in, .out = out, .err = err};
+int runDialogueOn(const Console& console, const KeyWait waitForKey, const DialogueObserver& observer) {
     adoptConsoleConventions(console);
     writeBanner(console);
 
@@ -84,16 +81,16 @@ int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const 
     if (queries != Flow::proceed) {
         return reportEarlyStop(console, queries);
     }
-    if (!writePieces(out, texts::kBlankLine, texts::kFarewell)) {
+    if (!writePieces(console.out, texts::kBlankLine, texts::kFarewell)) {
         return reportEarlyStop(console, Flow::outputFailed);
     }
     waitForKey();
     return 0;
 }
 
-int runDialogue() {
-    adoptStandardStreamSync();
-    return runDialogueOn(std::cin, std::cout, std::cerr, waitForKey);
+int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const KeyWait waitForKey,
+                  const DialogueObserver& observer) {
+    return runDialogueOn(Console{.in = in, .out = out, .err = err, .inputSourceFailed = nullptr}, waitForKey, observer);
 }
 
 }  // namespace quendravo

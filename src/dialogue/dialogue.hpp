@@ -2,6 +2,8 @@
 
 #include <iosfwd>
 
+#include "dialogue/console_streams.hpp"
+
 namespace quendravo {
 
 struct BarQuantities;
@@ -16,11 +18,11 @@ struct DialogueObserver {
     void (*readingWritten)(float instant, const DdpReading& reading) = nullptr;
 };
 
-// The whole program on the standard streams and the console's key wait.
-int runDialogue();
+// The dialogue on the given streams and key wait; returns the exit status:
+// 0 when it ran to the farewell, 1 when it had to stop early.
+int runDialogueOn(const Console& console, KeyWait waitForKey, const DialogueObserver& observer = {});
 
-// The same dialogue on the given streams and key wait; returns the exit
-// status: 0 when it ran to the farewell, 1 when it had to stop early.
+// The same on streams whose own state tells every failed read.
 int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, KeyWait waitForKey,
                   const DialogueObserver& observer = {});
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "dialogue/pieces.hpp"
+#include "dialogue/prompts.hpp"
 #include "dialogue/texts.hpp"
 
 namespace quendravo {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogue/console_text.hpp"
+#include "dialogue/console_streams.hpp"
 #include "dialogue/dialogue.hpp"
 #include "model/bar_model.hpp"
 

@@ -1,7 +1,6 @@
 #include "dialogue/number_reader.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
@@ -88,7 +87,7 @@ TokenRead readTokenUntied(std::istream& in, TokenText& token) {
         next = in.peek();
     }
     token.bytes[token.length] = '\0';
-    if (readFailed(in)) {
+    if (in.bad()) {
         return TokenRead::readFailed;
     }
     return token.length == 0 ? TokenRead::inputEnded : TokenRead::token;
@@ -119,14 +118,6 @@ std::optional<float> numberIn(const TokenText& token) {
         return std::nullopt;
     }
     return value;
-}
-
-bool readFailed(const std::istream& in) {
-    // Where standard input goes through C stdio (libc++ always, libstdc++
-    // when synced), a failed read ends the C++ stream as its end would; the
-    // C stream's error flag is then the only sign of the difference. Nothing
-    // else here reads C's stdin, so its flag speaks of no other stream.
-    return in.bad() || std::ferror(stdin) != 0;
 }
 
 }  // namespace quendravo

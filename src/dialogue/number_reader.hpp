@@ -41,7 +41,4 @@ TokenRead readToken(std::istream& in, TokenText& token);
 // for a value beyond the range of float. An underflow is taken as rounded.
 std::optional<float> numberIn(const TokenText& token);
 
-// Whether reading the stream failed, as opposed to reaching its end.
-bool readFailed(const std::istream& in);
-
 }  // namespace quendravo

@@ -11,8 +11,8 @@
 #include <streambuf>
 #include <string>
 
-#include "dialogue/console_text.hpp"
 #include "dialogue/dialogue.hpp"
+#include "dialogue/number_writer.hpp"
 #include "model/bar_model.hpp"
 
 // Defined in page_library.js. The two awaits suspend the program until the

@@ -1,13 +1,12 @@
-#include "dialogue/console_text.hpp"
+#include "dialogue/prompts.hpp"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <ios>
 #include <istream>
 #include <limits>
 
 #include "dialogue/number_reader.hpp"
+#include "dialogue/pieces.hpp"
 #include "dialogue/texts.hpp"
 
 namespace quendravo {
@@ -75,20 +74,6 @@ std::string_view earlyStopMessage(const Flow flow) {
 
 }  // namespace
 
-std::ostream& operator<<(std::ostream& out, const WrittenNumber number) {
-    if (std::isnan(number.value)) {
-        return out << (std::signbit(number.value) ? "-nan" : "nan");
-    }
-    return out << number.value;
-}
-
-void adoptStandardStreamSync() { std::ios_base::sync_with_stdio(kStandardStreamsSyncedWithStdio); }
-
-void adoptConsoleConventions(const Console& console) {
-    console.out << std::unitbuf;
-    console.in.tie(&console.out);
-}
-
 NumberRead promptForNumber(const Console& console, const std::string_view prompt) {
     for (;;) {
         if (!writePieces(console.out, texts::kNewline, prompt)) {
@@ -96,9 +81,11 @@ NumberRead promptForNumber(const Console& console, const std::string_view prompt
         }
         TokenText token;
         const TokenRead read = readToken(console.in, token);
-        if (read != TokenRead::token) {
-            const Flow stop = read == TokenRead::readFailed ? Flow::inputFailed : Flow::inputEnded;
-            return NumberRead{.flow = stop, .value = 0.0F};
+        if (read == TokenRead::readFailed || inputFailed(console)) {
+            return NumberRead{.flow = Flow::inputFailed, .value = 0.0F};
+        }
+        if (read == TokenRead::inputEnded) {
+            return NumberRead{.flow = Flow::inputEnded, .value = 0.0F};
         }
         if (const std::optional<float> number = numberIn(token)) {
             return NumberRead{.flow = Flow::proceed, .value = *number};
@@ -113,7 +100,7 @@ bool readYes(const Console& console) {
     return static_cast<bool>(console.in >> answer) && (answer == 'S' || answer == 's');
 }
 
-Flow flowAfterNo(const Console& console) { return readFailed(console.in) ? Flow::inputFailed : Flow::proceed; }
+Flow flowAfterNo(const Console& console) { return inputFailed(console) ? Flow::inputFailed : Flow::proceed; }
 
 int reportEarlyStop(const Console& console, const Flow flow) {
     const std::string_view message = earlyStopMessage(flow);

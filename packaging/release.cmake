@@ -1,0 +1,20 @@
+# The release: who makes it and when, written once. The time is in the form
+# Debian's changelog wants; the manual page's date is taken from it.
+set(QUENDRAVO_MAINTAINER "quendravo maintainers <maintainers@quendravo.org>")
+set(QUENDRAVO_RELEASE_TIME "Sun, 20 Dec 2026 20:33:05 +0000")
+
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+if(NOT QUENDRAVO_RELEASE_TIME MATCHES "^[A-Z][a-z][a-z], ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "QUENDRAVO_RELEASE_TIME is not a changelog time: ${QUENDRAVO_RELEASE_TIME}")
+endif()
+set(release_day ${CMAKE_MATCH_1})
+set(release_year ${CMAKE_MATCH_3})
+list(FIND months ${CMAKE_MATCH_2} release_month)
+if(release_month LESS 0)
+  message(FATAL_ERROR "QUENDRAVO_RELEASE_TIME names no month: ${QUENDRAVO_RELEASE_TIME}")
+endif()
+math(EXPR release_month "${release_month} + 1")
+if(release_month LESS 10)
+  string(PREPEND release_month 0)
+endif()
+set(QUENDRAVO_RELEASE_DATE ${release_year}-${release_month}-${release_day})

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <iosfwd>
+
+namespace quendravo {
+
+// Tells a failed read of an input stream from its end where the stream
+// itself cannot: one read through C stdio ends on a failure as on the end.
+using ReadFailureCheck = bool (*)();
+
+// The streams one dialogue talks through.
+struct Console {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    ReadFailureCheck inputSourceFailed = nullptr;  // unset: the stream's bad state says it all
+};
+
+// How a stretch of the dialogue ended.
+enum class Flow {
+    proceed,       // go on with the next step
+    inputEnded,    // a value was needed and standard input had no more
+    inputFailed,   // standard input could not be read
+    outputFailed,  // standard output could not be written
+};
+
+// Every insertion is flushed at once, so that each prompt is on screen
+// before its read, and the input stream flushes the output before reading.
+void adoptConsoleConventions(const Console& console);
+
+// Whether reading the console's input failed, as opposed to reaching its end.
+bool inputFailed(const Console& console);
+
+}  // namespace quendravo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 
 namespace quendravo {
@@ -9,10 +10,13 @@ struct StandardStreams {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    // Where the input stream cannot tell a failed read from its end by its
+    // own state, tells the two apart; otherwise unset.
+    bool (*inputSourceFailed)();
 };
 
-// Sets the standard streams up for the dialogue; to be called once, before
-// anything is read or written.
-StandardStreams adoptStandardStreams();
+// Sets the standard streams up for the whole program and runs it on them;
+// returns what it returns. Called once, before anything is read or written.
+int runOnStandardStreams(const std::function<int(const StandardStreams&)>& program);
 
 }  // namespace quendravo

@@ -179,7 +179,7 @@ TEST(WriteWhole, AWriteCutShortBySignalsGoesOnWhereItStopped) {
 
 TEST(WriteWhole, AnyOtherErrorIsAFailure) {
     const int directory = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(directory, 0);
+    EXPECT_GE(directory, 0);
     EXPECT_FALSE(quendravo::writeWhole(directory, "x", 1));
     close(directory);
     EXPECT_FALSE(quendravo::writeWhole(-1, "x", 1));
@@ -187,7 +187,7 @@ TEST(WriteWhole, AnyOtherErrorIsAFailure) {
 
 TEST(DescriptorInput, AFailedReadIsNotTheEnd) {
     const int directory = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(directory, 0);
+    EXPECT_GE(directory, 0);
     quendravo::DescriptorInput buffer(directory);
     std::istream in(&buffer);
     buffer.reportFailuresTo(in);

@@ -1,7 +1,7 @@
 #include "console/descriptor_streams.hpp"
 
-#include <string.h>
 #include <unistd.h>
+#include <cstring>
 
 #include <cerrno>
 #include <ios>
@@ -38,7 +38,7 @@ bool DescriptorOutput::written(const std::string_view bytes) {
 void DescriptorOutput::follow(const std::string_view bytes) {
     // memrchr rather than rfind, which goes a byte at a time: every byte the
     // program writes passes here.
-    const void* const newline = memrchr(bytes.data(), '\n', bytes.size());
+    const void* const newline = ::memrchr(bytes.data(), '\n', bytes.size());
     if (newline == nullptr) {
         lineSoFar_.append(bytes);
     } else {

@@ -1,9 +1,9 @@
 #include "console/descriptor_streams.hpp"
 
 #include <unistd.h>
-#include <cstring>
 
 #include <cerrno>
+#include <cstring>
 #include <ios>
 
 namespace quendravo {

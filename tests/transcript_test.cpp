@@ -1,7 +1,8 @@
 // Runs the real program on the inputs under transcripts/ and compares what
 // it writes, byte for byte, with the transcript beside each input: NAME.out
 // for standard output and NAME.err for standard error, which must stay
-// empty where there is no NAME.err.
+// empty where there is no NAME.err. NAME.args, when there, holds the
+// command line's arguments, one a line.
 //
 // Usage: transcript_tests [gtest flags] [--crlf] PROGRAM [ARGS...]
 // With --crlf every line end is expected as CR LF.
@@ -66,9 +67,20 @@ bool hasBareLineFeed(const std::string& text) {
     return false;
 }
 
-ProgramRun runOn(const std::string& input, const std::string& stdoutPath = "") {
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+ProgramRun runOn(const std::string& input, const std::string& stdoutPath = "",
+                 const std::vector<std::string>& arguments = {}) {
     RunRequest request;
     request.command = programUnderTest().command;
+    request.command.insert(request.command.end(), arguments.begin(), arguments.end());
     request.input = input;
     request.stdoutPath = stdoutPath;
     return runProgram(request);
@@ -111,13 +123,23 @@ const TranscriptCase kTranscripts[] = {
     {"input_ends_at_radius", 1},
     {"input_ends_at_instant", 1},
     {"rejected_at_end", 1},
+    {"byte_order_mark", 0},
+    {"byte_order_mark_elsewhere", 0},
+    {"answer_taken_as_no", 0},
+    {"arguments_help", 0},
+    {"arguments_h", 0},
+    {"arguments_version", 0},
+    {"arguments_unknown", 2},
+    {"arguments_two", 2},
+    {"arguments_double_dash", 2},
+    {"arguments_empty", 2},
 };
 
 TEST(Transcript, EachInputGivesItsTranscript) {
     for (const TranscriptCase& c : kTranscripts) {
         SCOPED_TRACE(c.name);
         const std::string name = c.name;
-        const ProgramRun result = runOn(fixture(name + ".in"));
+        const ProgramRun result = runOn(fixture(name + ".in"), "", linesOf(fixtureOrNothing(name + ".args")));
         ASSERT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitStatus, c.exitStatus);
         EXPECT_EQ(result.out, withPlatformLineEnds(fixture(name + ".out")));
@@ -134,6 +156,16 @@ TEST(Transcript, UnwritableOutputIsNotASuccess) {
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.err, withPlatformLineEnds(kOutputFailed));
+}
+
+TEST(Transcript, UnwritableUsageIsNotASuccess) {
+    for (const char* const argument : {"--help", "--version"}) {
+        SCOPED_TRACE(argument);
+        const ProgramRun result = runOn("", "/dev/full", {argument});
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.err, withPlatformLineEnds(kOutputFailed));
+    }
 }
 
 TEST(Transcript, UnreadableInputIsNotTheEndOfInput) {

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ios>
 
 namespace quendravo {
 
@@ -69,9 +68,7 @@ DescriptorInput::int_type DescriptorInput::underflow() {
             return traits_type::eof();
         }
         if (errno != EINTR) {
-            if (stream_ != nullptr) {
-                stream_->setstate(std::ios_base::badbit);
-            }
+            failed_ = true;
             return traits_type::eof();
         }
     }

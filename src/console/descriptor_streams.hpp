@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <istream>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -46,14 +45,14 @@ private:
 };
 
 // Reads a descriptor a buffer at a time, a read cut short by a signal made
-// again. A failed read marks the stream it feeds bad, as the C++ library's
-// own file buffer does, so that the stream tells it from the end of input.
+// again. A failed read ends the input as its end would, and is remembered,
+// so that whoever reads through it can tell the two apart.
 class DescriptorInput final : public std::streambuf {
 public:
     explicit DescriptorInput(const int descriptor) : descriptor_(descriptor) {}
 
-    // The stream whose state tells of a failed read.
-    void reportFailuresTo(std::istream& stream) { stream_ = &stream; }
+    // Whether a read of the descriptor has failed.
+    [[nodiscard]] bool failed() const { return failed_; }
 
 protected:
     int_type underflow() override;
@@ -63,7 +62,7 @@ private:
     static constexpr std::size_t kBufferSize = 8192;
 
     int descriptor_;
-    std::istream* stream_ = nullptr;
+    bool failed_ = false;
     std::array<char, kBufferSize> buffer_{};
 };
 

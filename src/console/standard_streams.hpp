@@ -10,9 +10,9 @@ struct StandardStreams {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
-    // Where the input stream cannot tell a failed read from its end by its
-    // own state, tells the two apart; otherwise unset.
-    bool (*inputSourceFailed)();
+    // Tells a failed read of standard input from its end, whatever stream
+    // buffer is put between the input stream's buffer and its reader.
+    std::function<bool()> inputSourceFailed;
 };
 
 // Sets the standard streams up for the whole program and runs it on them;

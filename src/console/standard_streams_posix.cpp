@@ -19,8 +19,8 @@ int runOnStandardStreams(const std::function<int(const StandardStreams&)>& progr
     std::istream in(&inBuffer);
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
-    inBuffer.reportFailuresTo(in);
-    return program(StandardStreams{.in = in, .out = out, .err = err, .inputSourceFailed = nullptr});
+    return program(StandardStreams{
+        .in = in, .out = out, .err = err, .inputSourceFailed = [&inBuffer] { return inBuffer.failed(); }});
 }
 
 }  // namespace quendravo

@@ -1,25 +1,28 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 
 namespace quendravo {
 
 // Tells a failed read of an input stream from its end where the stream
-// itself cannot: one read through C stdio ends on a failure as on the end.
-using ReadFailureCheck = bool (*)();
+// itself cannot: one read through C stdio ends on a failure as on the end,
+// and so does one through a buffer that reads another.
+using ReadFailureCheck = std::function<bool()>;
 
 // The streams one dialogue talks through.
 struct Console {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
-    ReadFailureCheck inputSourceFailed = nullptr;  // unset: the stream's bad state says it all
+    ReadFailureCheck inputSourceFailed;  // unset: the stream's bad state says it all
 };
 
 // How a stretch of the dialogue ended.
 enum class Flow {
     proceed,       // go on with the next step
     inputEnded,    // a value was needed and standard input had no more
+    instantEnded,  // standard input ended where an instant was asked for
     inputFailed,   // standard input could not be read
     outputFailed,  // standard output could not be written
 };

@@ -215,9 +215,8 @@ TEST(DescriptorInput, AFailedReadIsNotTheEnd) {
     EXPECT_GE(directory, 0);
     quendravo::DescriptorInput buffer(directory);
     std::istream in(&buffer);
-    buffer.reportFailuresTo(in);
     EXPECT_EQ(in.peek(), std::istream::traits_type::eof());
-    EXPECT_TRUE(in.bad());
+    EXPECT_TRUE(buffer.failed());
     close(directory);
 }
 
@@ -228,12 +227,11 @@ TEST(DescriptorInput, ReadsEveryByteThenEndsCleanly) {
     close(pipe.writeEnd);
     quendravo::DescriptorInput buffer(pipe.readEnd);
     std::istream in(&buffer);
-    buffer.reportFailuresTo(in);
     std::ostringstream read;
     read << in.rdbuf();
     EXPECT_EQ(read.str(), text);
     EXPECT_EQ(in.peek(), std::istream::traits_type::eof());
-    EXPECT_FALSE(in.bad());
+    EXPECT_FALSE(buffer.failed());
     close(pipe.readEnd);
 }
 

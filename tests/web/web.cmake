@@ -24,7 +24,8 @@ endif()
 # (npm ci at the top of the source tree).
 find_program(QUENDRAVO_CHROMIUM NAMES chromium chromium-browser)
 if(EXISTS ${PROJECT_SOURCE_DIR}/node_modules/playwright-core AND QUENDRAVO_CHROMIUM)
-  add_test(NAME page COMMAND ${QUENDRAVO_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page.test.mjs)
+  add_test(NAME page COMMAND ${QUENDRAVO_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page.test.mjs
+                                  ${CMAKE_CURRENT_SOURCE_DIR}/web/page_lab.test.mjs)
   set_tests_properties(
     page PROPERTIES ENVIRONMENT
                     "QUENDRAVO_PAGE_DIR=${CMAKE_BINARY_DIR}/web;QUENDRAVO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/page-test;QUENDRAVO_CHROMIUM=${QUENDRAVO_CHROMIUM};QUENDRAVO_TRANSCRIPTS_DIR=${CMAKE_CURRENT_SOURCE_DIR}/transcripts")

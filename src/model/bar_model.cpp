@@ -22,6 +22,10 @@ float timeConstantOf(const BarQuantities& bar) {
     return static_cast<float>(static_cast<double>(bar.resistance) * static_cast<double>(bar.capacitance));
 }
 
+float distanceCovered(const BarInputs& inputs, const float instant) {
+    return static_cast<float>(static_cast<double>(inputs.speed) * static_cast<double>(instant));
+}
+
 bool hasChargingCurve(const BarQuantities& bar) {
     return isFinitePositive(bar.resistance) && isFinitePositive(bar.capacitance) &&
            isFinitePositive(bar.timeToDdpMax) && isFinitePositive(bar.femmax);

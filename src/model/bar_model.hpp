@@ -45,6 +45,10 @@ DdpReading ddpAt(const BarQuantities& bar, float instant);
 // show beside the report. ddpAt keeps the product unrounded.
 float timeConstantOf(const BarQuantities& bar);
 
+// The distance the bar has covered `instant` seconds after the start, rounded
+// once, as the distance to ddpmax is.
+float distanceCovered(const BarInputs& inputs, float instant);
+
 // Whether the ends charge along a curve worth drawing: a finite, positive
 // resistance, capacitance, time to ddpmax and femmax. A NaN fails them all.
 bool hasChargingCurve(const BarQuantities& bar);

@@ -62,7 +62,9 @@
   // The order of the values the laboratory's report hands over.
   const reportKeys = ["B", "v", "L", "rho", "r", "radiusSquared", "baseArea", "resistance", "femmax", "chargeForce",
     "inducedField", "capacitance", "timeToDdpMax", "distanceToDdpMax", "timeConstant", "pi", "charge",
-    "permittivity", "constantsToDdpMax"];
+    "permittivity", "constantsToDdpMax", "curveEnd"];
+  // The order of the values of one moment of the bar in motion.
+  const momentKeys = ["time", "ddp", "percent", "distance", "atoms", "clamped"];
 
   let current = null;
 
@@ -154,7 +156,11 @@
         "text-anchor": nearRight ? "end" : "start" }, String(i + 1)));
     });
     const timeAt = (offsetX) => clamp(((offsetX - margin.left) / plotWidth) * timeEnd, timeEnd);
-    return { picture, timeAt };
+    const cursorAt = (time) => {
+      const at = x(time);
+      return { x1: at, x2: at, y1: margin.top, y2: bottom };
+    };
+    return { picture, timeAt, cursorAt };
   }
 
   function widthOf(container) {
@@ -412,6 +418,9 @@
     reading(instant, volts, clamped, labels) {
       labAnswers.readings.push({ instant, volts, clamped, labels });
     },
+    moment(values, written) {
+      labAnswers.moment = Object.fromEntries(momentKeys.map((key, i) => [key, { value: values[i], text: written[i] }]));
+    },
   };
   let program = null;
 
@@ -665,11 +674,14 @@
     if (result.curve === null) {
       showNote(labPlot, "Nessuna curva da disegnare: con questi valori la sbarra non si carica.");
       lab.timeAt = null;
+      lab.cursor = null;
       return;
     }
     lab.plotWidth ??= widthOf(labPlot);
-    const { picture, timeAt } = curvePicture(result.curve, result.readings, lab.plotWidth);
+    const { picture, timeAt, cursorAt } = curvePicture(result.curve, result.readings, lab.plotWidth);
     lab.timeAt = timeAt;
+    lab.cursor = { line: svg("line", { class: "cursor" }), at: cursorAt };
+    picture.append(lab.cursor.line);
     labPlot.replaceChildren(picture);
   }
 
@@ -690,16 +702,43 @@
     }));
   }
 
-  labPlot.addEventListener("click", (event) => {
+  // The time under a pointer on the curve, or null off it.
+  function timeUnder(event) {
     const picture = labPlot.querySelector("svg");
     if (lab.timeAt === null || picture === null) {
-      return;
+      return null;
     }
     const box = picture.getBoundingClientRect();
-    const offsetX = ((event.clientX - box.left) / box.width) * picture.viewBox.baseVal.width;
-    const picked = snapped(lab.timeAt(offsetX));
-    lab.instants.push({ text: picked.text, value: picked.value });
-    renderLab();
+    return lab.timeAt(((event.clientX - box.left) / box.width) * picture.viewBox.baseVal.width);
+  }
+
+  // A click picks an instant for a reading; a drag moves the picture's time.
+  const dragThreshold = 4;
+  let drag = null;
+  labPlot.addEventListener("pointerdown", (event) => {
+    drag = { x: event.clientX, moved: false };
+  });
+  labPlot.addEventListener("pointermove", (event) => {
+    if (drag === null || (!drag.moved && Math.abs(event.clientX - drag.x) < dragThreshold)) {
+      return;
+    }
+    drag.moved = true;
+    const time = timeUnder(event);
+    if (time !== null) {
+      moveTimeTo(time);
+    }
+  });
+  labPlot.addEventListener("pointerup", () => {
+    setTimeout(() => (drag = null));
+  });
+  labPlot.addEventListener("click", (event) => {
+    const time = drag !== null && drag.moved ? null : timeUnder(event);
+    drag = null;
+    if (time !== null) {
+      const picked = snapped(time);
+      lab.instants.push({ text: picked.text, value: picked.value });
+      renderLab();
+    }
   });
 
   function addTypedInstant() {
@@ -726,6 +765,257 @@
   document.getElementById("clear-instants").addEventListener("click", () => {
     lab.instants = [];
     renderLab();
+  });
+
+  // ---- the bar in motion ---------------------------------------------
+
+  const motionPicture = document.getElementById("motion-picture");
+  const motionNote = document.getElementById("motion-note");
+  const playButton = document.querySelector("[data-action=play]");
+  const timeSlider = document.getElementById("motion-time");
+  const readouts = {
+    time: document.querySelector("[data-quantity=time]"),
+    ddp: document.querySelector("[data-quantity=ddp]"),
+    percent: document.getElementById("motion-percent"),
+    distance: document.getElementById("motion-distance"),
+    scale: document.getElementById("motion-scale"),
+  };
+  const slowdown = document.getElementById("motion-slowdown");
+  const reducedMotion = matchMedia("(prefers-reduced-motion: reduce)");
+  // Places for charges at each end of the bar.
+  const chargePlaces = 12;
+  // The student's time for the time slider's whole span.
+  const playMillis = 4000;
+  const describeEveryMillis = 1000;
+  const sliderSteps = Number(timeSlider.max);
+  const scene = { width: 360, height: 250, barX: 180, barTop: 62, barBottom: 196, carrierY: 129, arrow: 44 };
+  const motion = { playing: false, startedAt: 0, startPosition: 0, describedAt: -Infinity, end: 0 };
+
+  function momentAt(time) {
+    const value = (key) => lab.entries[key].value;
+    program._quendravo_lab_moment(value("B"), value("v"), value("L"), value("rho"), value("r"), time);
+    return labAnswers.moment;
+  }
+
+  function arrow(x1, y1, x2, y2, className) {
+    const group = svg("g", { class: className });
+    const length = Math.hypot(x2 - x1, y2 - y1);
+    group.append(svg("line", { x1, y1, x2, y2 }));
+    if (length > 0.5) {
+      const [ux, uy] = [(x2 - x1) / length, (y2 - y1) / length];
+      const head = Math.min(7, length);
+      const points = [[x2, y2], [x2 - ux * head - uy * head * 0.6, y2 - uy * head + ux * head * 0.6],
+        [x2 - ux * head + uy * head * 0.6, y2 - uy * head - ux * head * 0.6]];
+      group.append(svg("polygon", { points: points.map((point) => point.join(",")).join(" ") }));
+    }
+    return group;
+  }
+
+  // Why nothing moves in the picture, or "" when the ends charge.
+  function stillness(report) {
+    const femmax = report.femmax.value;
+    const end = report.curveEnd.value;
+    if (femmax === 0) {
+      return "Con B, v o L pari a zero nessuna forza separa le cariche: l'immagine resta ferma.";
+    }
+    if (Number.isNaN(femmax) || Number.isNaN(end)) {
+      return "Con questi valori la ddp o il tempo di carica non hanno valore: l'immagine resta ferma.";
+    }
+    return Number.isFinite(end) && end > 0 && Number.isFinite(femmax) ? ""
+      : "Con questi valori il tempo di carica non è un numero finito: l'immagine resta ferma.";
+  }
+
+  // The bar in the field at one moment: the field's marks, the swept area,
+  // the velocity, the forces on a carrier and the charges at the ends.
+  function motionScene(report, moment, moving) {
+    const { width, height, barX, barTop, barBottom, carrierY } = scene;
+    const field = report.B.value;
+    const speed = report.v.value;
+    const radius = Math.abs(report.r.value);
+    // The radius on a compressed scale: a decade a few pixels.
+    const thickness = Math.min(Math.max(4 + 3 * (Math.log10(radius) + 4), 3), 20) || 3;
+    const fraction = moving ? Math.min(Math.max(moment.ddp.value / report.femmax.value, 0), 1) : 0;
+    const shown = Math.round(chargePlaces * fraction);
+    const plusOnTop = report.femmax.value > 0;
+    const ahead = speed < 0 ? -1 : 1;
+
+    const picture = svg("svg", { viewBox: `0 0 ${width} ${height}`, role: "img",
+      "aria-labelledby": "motion-title", "aria-describedby": "motion-state" });
+    picture.append(svg("title", { id: "motion-title" }, "La sbarra che si muove nel campo magnetico"));
+    picture.append(svg("rect", { class: "field-region", x: 10, y: 24, width: width - 20, height: height - 44 }));
+    if (field !== 0 && !Number.isNaN(field)) {
+      for (let column = 0; column < 8; ++column) {
+        for (let row = 0; row < 4; ++row) {
+          const [x, y] = [34 + column * 42, 52 + row * 48];
+          picture.append(field > 0 ? svg("text", { class: "field-mark", x, y: y + 5, "text-anchor": "middle" }, "×")
+            : svg("circle", { class: "field-mark", cx: x, cy: y, r: 2.5 }));
+        }
+      }
+    }
+    picture.append(svg("text", { x: 16, y: 17 }, field > 0 ? "B entra nel foglio" : field < 0 ? "B esce dal foglio"
+      : "B nullo"));
+    const sweptFrom = ahead > 0 ? 30 : barX + thickness / 2;
+    const sweptTo = ahead > 0 ? barX - thickness / 2 : width - 30;
+    picture.append(svg("rect", { class: "swept", x: sweptFrom, y: barTop, width: sweptTo - sweptFrom,
+      height: barBottom - barTop }));
+    picture.append(svg("text", { x: (sweptFrom + sweptTo) / 2, y: barBottom - 8, "text-anchor": "middle" },
+      "S ∥ B"));
+    picture.append(svg("rect", { class: "bar", x: barX - thickness / 2, y: barTop, width: thickness,
+      height: barBottom - barTop }));
+    picture.append(svg("text", { x: barX + thickness / 2 + 6, y: barBottom - 4 }, `r = ${report.r.text} m`));
+    if (speed !== 0 && !Number.isNaN(speed)) {
+      const start = barX + ahead * (thickness / 2 + 6);
+      picture.append(arrow(start, carrierY + 26, start + ahead * 56, carrierY + 26, "velocity"));
+      picture.append(svg("text", { x: start + ahead * 62, y: carrierY + 30,
+        "text-anchor": ahead > 0 ? "start" : "end" }, "v"));
+    }
+    if (moving) {
+      const toPlus = plusOnTop ? -1 : 1;
+      const side = -ahead;
+      picture.append(arrow(barX, carrierY, barX, carrierY + toPlus * scene.arrow, "force-magnetic"));
+      picture.append(svg("text", { x: barX + side * (thickness / 2 + 6), y: carrierY + toPlus * 30,
+        "text-anchor": side > 0 ? "start" : "end" }, "q v × B"));
+      picture.append(arrow(barX, carrierY, barX, carrierY - toPlus * scene.arrow * fraction, "force-electric"));
+      picture.append(svg("text", { x: barX + side * (thickness / 2 + 6), y: carrierY - toPlus * 24,
+        "text-anchor": side > 0 ? "start" : "end" }, "q E"));
+    }
+    picture.append(svg("circle", { class: "carrier", cx: barX, cy: carrierY, r: 4 }));
+    const ends = [[barTop - 6, -1], [barBottom + 14, 1]];
+    ends.forEach(([y, away], i) => {
+      const sign = (i === 0) === plusOnTop ? "+" : "−";
+      for (let place = 0; place < shown; ++place) {
+        const mark = svg("text", { class: sign === "+" ? "charge plus" : "charge minus",
+          x: barX - 25 + (place % 6) * 10, y: y + away * Math.floor(place / 6) * 11, "text-anchor": "middle" },
+        sign);
+        mark.dataset.charge = sign === "+" ? "+" : "-";
+        picture.append(mark);
+      }
+    });
+    return picture;
+  }
+
+  function describe(report, moment, moving) {
+    const top = report.femmax.value > 0 ? "superiore" : "inferiore";
+    const state = moving
+      ? `Al tempo ${moment.time.text} s la ddp vale ${moment.ddp.text} V, il ${moment.percent.text} % di femmax; `
+        + `l'estremo ${top} della sbarra è positivo.`
+      : "La sbarra non si carica.";
+    document.getElementById("motion-state").textContent = state;
+  }
+
+  // Shows the picture and the readouts at `time`; while playing, the words
+  // for a screen reader change at most once a second.
+  function showMomentAt(time, playing) {
+    const report = lab.shown.report;
+    const why = stillness(report);
+    const moving = why === "";
+    const moment = momentAt(moving ? time : 0);
+    motionPicture.replaceChildren(motionScene(report, moment, moving));
+    readouts.time.textContent = moment.time.text;
+    readouts.ddp.textContent = moment.ddp.text;
+    readouts.percent.textContent = moment.percent.text;
+    readouts.distance.textContent = moment.distance.text;
+    readouts.scale.textContent = `(${moment.atoms.text} volte il diametro di un atomo, circa 1e-10 m)`;
+    timeSlider.setAttribute("aria-valuetext", `${moment.time.text} s`);
+    if (lab.cursor !== null && lab.cursor !== undefined) {
+      for (const [key, value] of Object.entries(lab.cursor.at(moment.time.value))) {
+        lab.cursor.line.setAttribute(key, String(value));
+      }
+    }
+    const now = performance.now();
+    if (!playing || now - motion.describedAt >= describeEveryMillis) {
+      motion.describedAt = now;
+      describe(report, moment, moving);
+    }
+  }
+
+  function timeAtPosition(position) {
+    return (motion.end * position) / sliderSteps;
+  }
+
+  function showMotion() {
+    const report = lab.shown.report;
+    const why = stillness(report);
+    motion.end = why === "" ? report.curveEnd.value : 0;
+    timeSlider.disabled = why !== "";
+    playButton.disabled = why !== "" || reducedMotion.matches;
+    motionNote.textContent = why !== "" ? why : report.femmax.value < 0
+      ? "Con femmax negativa il modello dà per ogni istante la ddp pari a femmax: gli estremi sono carichi fin da t = 0."
+      : "";
+    if (why === "") {
+      const factor = snapped(playMillis / 1000 / motion.end);
+      slowdown.textContent = reducedMotion.matches
+        ? "Movimento ridotto: il tempo avanza solo con il cursore del tempo o trascinando sulla curva."
+        : `Riproduci: rallentato ${factor.text} volte.`;
+    } else {
+      slowdown.textContent = "";
+      pause();
+    }
+    showMomentAt(timeAtPosition(Number(timeSlider.value)), motion.playing);
+  }
+
+  function pause() {
+    motion.playing = false;
+    playButton.setAttribute("aria-pressed", "false");
+  }
+
+  function frame(now) {
+    if (!motion.playing) {
+      return;
+    }
+    const position = Math.min(motion.startPosition + ((now - motion.startedAt) / playMillis) * sliderSteps,
+      sliderSteps);
+    timeSlider.value = String(Math.round(position));
+    if (position >= sliderSteps) {
+      pause();
+    }
+    showMomentAt(timeAtPosition(position), motion.playing);
+    if (motion.playing) {
+      requestAnimationFrame(frame);
+    }
+  }
+
+  function play() {
+    if (Number(timeSlider.value) >= sliderSteps) {
+      timeSlider.value = "0";
+    }
+    motion.playing = true;
+    motion.startedAt = performance.now();
+    motion.startPosition = Number(timeSlider.value);
+    playButton.setAttribute("aria-pressed", "true");
+    requestAnimationFrame(frame);
+  }
+
+  // The time slider and the curve's cursor move together.
+  function moveTimeTo(time) {
+    if (motion.end <= 0) {
+      return;
+    }
+    pause();
+    timeSlider.value = String(Math.round((Math.min(Math.max(time, 0), motion.end) / motion.end) * sliderSteps));
+    showMomentAt(time, false);
+  }
+
+  playButton.addEventListener("click", () => (motion.playing ? pause() : play()));
+  document.getElementById("motion-reset").addEventListener("click", () => {
+    pause();
+    timeSlider.value = "0";
+    showMomentAt(0, false);
+  });
+  timeSlider.addEventListener("input", () => {
+    pause();
+    showMomentAt(timeAtPosition(Number(timeSlider.value)), false);
+  });
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) {
+      pause();
+    }
+  });
+  reducedMotion.addEventListener("change", () => {
+    pause();
+    if (lab.shown !== null) {
+      showMotion();
+    }
   });
 
   // ---- the address ----------------------------------------------------
@@ -864,6 +1154,7 @@
       showLabCurve(lab.shown);
     }
     showLabReadings(lab.shown.readings);
+    showMotion();
     if (lab.opened) {
       updateAddressSoon();
     }

@@ -68,6 +68,10 @@ mergeInto(LibraryManager.library, {
     Module.page.report(HEAPF32.slice(values >> 2, (values >> 2) + count), UTF8ToString(written).split("\n"));
   },
 
+  quendravo_lab_show_moment: function (values, count, written) {
+    Module.page.moment(HEAPF32.slice(values >> 2, (values >> 2) + count), UTF8ToString(written).split("\n"));
+  },
+
   quendravo_lab_instant: function (index) {
     return Module.page.instants[index];
   },

@@ -51,6 +51,9 @@ void quendravo_lab_take_text(char* buffer, int count);
 void quendravo_lab_show_read(int accepted, float value, const char* text);
 void quendravo_lab_show_report(const float* values, int count, const char* written);
 float quendravo_lab_instant(int index);
+// One moment of the bar in motion: its values and their written forms, one a
+// line, in the order quendravo_lab_moment gives them.
+void quendravo_lab_show_moment(const float* values, int count, const char* written);
 }
 
 namespace quendravo::web {
@@ -317,13 +320,39 @@ void quendravo_lab_evaluate(const float magneticField, const float speed, const 
                             static_cast<float>(kPi),
                             kElementaryCharge,
                             kVacuumPermittivity,
-                            static_cast<float>(kTimeConstantsToDdpMax)};
+                            static_cast<float>(kTimeConstantsToDdpMax),
+                            bar.timeToDdpMax * web::kCurveSpan};
     quendravo_lab_show_report(values.data(), static_cast<int>(values.size()), web::writtenLines(values).c_str());
     web::drawChargingCurve(bar);
     for (int i = 0; i < instants; ++i) {
         const float instant = quendravo_lab_instant(i);
         web::markReading(instant, ddpAt(bar, instant));
     }
+}
+
+// The bar at one moment, for the picture in motion: the time nearest to
+// `time` whose written form reads back as itself, the ddp then, its share of
+// femmax in per cent, the distance covered, that distance in diameters of an
+// atom, and whether the reading is clamped.
+void quendravo_lab_moment(const float magneticField, const float speed, const float length, const float resistivity,
+                          const float radius, const float time) {
+    using namespace quendravo;
+    constexpr double kPerCent = 100.0;
+    constexpr double kAtomDiameter = 1e-10;  // metres, roughly
+    const BarInputs inputs{
+        .magneticField = magneticField, .speed = speed, .length = length, .resistivity = resistivity, .radius = radius};
+    const BarQuantities bar = computeBarQuantities(inputs);
+    const float instant = numberIn(web::fieldToken(web::written(time))).value_or(time);
+    const DdpReading reading = ddpAt(bar, instant);
+    const float distance = distanceCovered(inputs, instant);
+    const std::array values{
+        instant,
+        reading.value,
+        static_cast<float>(kPerCent * static_cast<double>(reading.value) / static_cast<double>(bar.femmax)),
+        distance,
+        static_cast<float>(static_cast<double>(distance) / kAtomDiameter),
+        reading.clamped ? 1.0F : 0.0F};
+    quendravo_lab_show_moment(values.data(), static_cast<int>(values.size()), web::writtenLines(values).c_str());
 }
 }
 

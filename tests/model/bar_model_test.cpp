@@ -142,6 +142,13 @@ TEST(BarQuantities, TimeConstantIsTheProductRoundedOnce) {
     EXPECT_EQ(timeConstantOf(bar), static_cast<float>(static_cast<double>(bar.resistance) * bar.capacitance));
 }
 
+TEST(BarQuantities, DistanceCoveredReachesTheDistanceToDdpMax) {
+    const BarQuantities bar = computeBarQuantities(kCopperBar);
+    EXPECT_EQ(distanceCovered(kCopperBar, bar.timeToDdpMax), bar.distanceToDdpMax);
+    EXPECT_EQ(printed(distanceCovered(kCopperBar, 1.5e-19F)), "1.5e-18");
+    EXPECT_EQ(distanceCovered(kCopperBar, 0.0F), 0.0F);
+}
+
 TEST(BarQuantities, ChargingCurveOnlyForABarThatCharges) {
     struct CurveCase {
         const char* name;

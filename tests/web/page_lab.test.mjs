@@ -1,15 +1,17 @@
 // The laboratory in the system's Chromium: its values against the
 // transcripts, the address that carries a bar, refusals, the keyboard, the
-// accessibility audit, the phone, the printed page and the screenshots.
+// accessibility audit, the phone, the printed page and the screenshots, and
+// the bar in motion.
 
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import {
-  copperBar, fixture, openPage, outputDir, startPageServer, transcriptsDir, typeLines, waitForKeyWait,
+  copperBar, fixture, openPage, outputDir, pageDir, startPageServer, transcriptsDir, typeLines, waitForKeyWait,
 } from "./page_support.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
@@ -348,6 +350,9 @@ describe("the laboratory on a phone and on paper", () => {
     assert.ok(layout.pageWidth <= 390, `the page is ${layout.pageWidth} px wide`);
     assert.ok(layout.smallest >= 12, `an axis label is ${layout.smallest} px`);
     await page.screenshot({ path: path.join(outputDir, "lab_phone.png"), fullPage: true });
+    // The picture at about one time constant: 198 of the slider's 1000 steps for this bar.
+    await setTimeSlider(page, 198);
+    await (await page.$(".lab-motion")).screenshot({ path: path.join(outputDir, "motion_phone.png") });
     await close();
   });
 
@@ -365,6 +370,98 @@ describe("the laboratory on a phone and on paper", () => {
         document.querySelector(selector).getBoundingClientRect().height > 0));
     assert.deepEqual(shown, [false, true, true, true, true]);
     assert.match(await page.textContent("#print-values"), /Campo magnetico B = 0\.5 T/);
+    await close();
+  });
+});
+
+// The console program's reading at an instant: quendravo.js, the program
+// itself under node, beside the page it was built with.
+function consoleReading(bar, instant) {
+  const program = path.join(path.resolve(pageDir), "..", "quendravo.js");
+  const output = execFileSync(process.execPath, [program], { input: `${bar.join(" ")}\ns\n${instant}\nn\n` }).toString();
+  return output.match(/la ddp vale (\S+) V/)[1];
+}
+
+function chargeMarks(page) {
+  return page.$$eval("[data-charge]", (marks) =>
+    marks.map((mark) => ({ sign: mark.dataset.charge, y: Number(mark.getAttribute("y")) })));
+}
+
+async function setTimeSlider(page, position) {
+  await page.$eval("[name=time]", (slider, value) => {
+    slider.value = String(value);
+    slider.dispatchEvent(new Event("input", { bubbles: true }));
+  }, position);
+}
+
+describe("the bar in motion", () => {
+  test("at the start, at one time constant and at the end: the charges, the ddp and its share of femmax", async () => {
+    const { page, problems, close } = await openLab("B=0.5&v=10&L=2&rho=1.7e-8&r=0.01");
+    const shown = await shownQuantities(page);
+    const femmax = Number(shown.femmax);
+    const end = Number(shown.timeToDdpMax) * 1.1;
+    const oneTimeConstant = Math.round((Number(shown.timeConstant) / end) * 1000);
+    const counts = [];
+    for (const position of [0, oneTimeConstant, 1000]) {
+      await setTimeSlider(page, position);
+      const time = await page.textContent("[data-quantity=time]");
+      const ddp = await page.textContent("[data-quantity=ddp]");
+      assert.equal(ddp, consoleReading(copperBar, time), `at ${time} s`);
+      assert.equal(await page.getAttribute("[name=time]", "aria-valuetext"), `${time} s`);
+      const percent = Number(await page.textContent("#motion-percent"));
+      assert.ok(Math.abs(percent - (100 * Number(ddp)) / femmax) < 1e-3, `${percent} % of femmax`);
+      const marks = await chargeMarks(page);
+      const expected = Math.round((12 * Number(ddp)) / femmax);
+      assert.equal(marks.filter((mark) => mark.sign === "+").length, expected);
+      assert.equal(marks.filter((mark) => mark.sign === "-").length, expected);
+      counts.push(expected);
+      if (position === oneTimeConstant) {
+        await (await page.$(".lab-motion")).screenshot({ path: path.join(outputDir, "motion.png") });
+      }
+    }
+    assert.deepEqual(counts, [0, 8, 12]);
+    assert.match(await page.textContent("#motion-state"), /il \S+ % di femmax; l'estremo superiore/);
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+  test("reversing B swaps the ends of the charges", async () => {
+    const { page, close } = await openLab("B=0.5&v=10&L=2&rho=1.7e-8&r=0.01");
+    await setTimeSlider(page, 1000);
+    const middle = (marks, sign) => {
+      const ys = marks.filter((mark) => mark.sign === sign).map((mark) => mark.y);
+      return ys.reduce((sum, y) => sum + y, 0) / ys.length;
+    };
+    const before = await chargeMarks(page);
+    assert.ok(middle(before, "+") < middle(before, "-"), "+ at the top end");
+    await page.click("#field-B ~ .reverse");
+    assert.equal(await page.inputValue("[name=B]"), "-0.5");
+    const after = await chargeMarks(page);
+    assert.equal(after.length, 24);
+    assert.ok(middle(after, "+") > middle(after, "-"), "+ at the bottom end");
+    assert.match(await page.textContent("#motion-note"), /femmax negativa/);
+    await close();
+  });
+
+  test("with reduced motion nothing plays; with motion, play moves time and pause stops it", async () => {
+    const still = await openLab("B=0.5", { reducedMotion: "reduce" });
+    await still.page.waitForTimeout(500);
+    assert.equal(await still.page.textContent("[data-quantity=time]"), "0");
+    assert.ok(await still.page.isDisabled("[data-action=play]"));
+    await still.close();
+
+    const { page, close } = await openLab("B=0.5", { reducedMotion: "no-preference" });
+    const play = "[data-action=play]";
+    assert.equal(await page.getAttribute(play, "aria-pressed"), "false");
+    await page.click(play);
+    assert.equal(await page.getAttribute(play, "aria-pressed"), "true");
+    await page.waitForFunction(() => Number(document.querySelector("[data-quantity=time]").textContent) > 0);
+    await page.click(play);
+    assert.equal(await page.getAttribute(play, "aria-pressed"), "false");
+    const paused = await page.textContent("[data-quantity=time]");
+    await page.waitForTimeout(300);
+    assert.equal(await page.textContent("[data-quantity=time]"), paused);
+    assert.ok(Number(paused) > 0);
     await close();
   });
 });

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "console/key_wait.hpp"
+#include "console/line_editing.hpp"
 #include "console/standard_streams.hpp"
 #include "dialogue/byte_order_mark.hpp"
 #include "dialogue/command_line.hpp"
@@ -24,7 +25,7 @@ bool standardInputFailed() { return std::ferror(stdin) != 0; }
 
 void waitForKeyWithHint() { waitForKey(texts::kKeyHint); }
 
-int runOn(const StandardStreams& streams) {
+int runOnStreams(const StandardStreams& streams) {
     // Only here, at the very start of the program's own standard input; the
     // streams that the page and the tests hand the dialogue carry no mark.
     ByteOrderMarkSkip input(*streams.in.rdbuf());
@@ -32,6 +33,8 @@ int runOn(const StandardStreams& streams) {
     const Console console{.in = in, .out = streams.out, .err = streams.err, .inputSourceFailed = standardInputFailed};
     return runDialogueOn(console, waitForKeyWithHint);
 }
+
+int runOn(const StandardStreams& streams) { return runWithLineEditing(streams, runOnStreams); }
 
 }  // namespace
 

@@ -195,6 +195,7 @@ const EditCase kEdits[] = {
     {"Home, Right, End", {"05", kHome, kRight, ".", kEnd, "\r"}},
     {"Ctrl-D deletes under the cursor", {"0.x5", kLeft, kLeft, "\x04\r"}},
     {"a sequence split in two", {"05", "\x1b[", "D", ".\r"}},
+    {"Ctrl-L", {"0.", "\x0c", "5\r"}},
 };
 
 TEST(LineEditing, EditsTheLineBeforeItIsTaken) {

@@ -301,11 +301,18 @@ std::string redrawnFromPrompt(EditedLine& line) {
     return screen + drawnLine(line);
 }
 
-// The prompt and the line written afresh, after a stop or on Ctrl-L.
+// The prompt and the line written afresh from where the cursor stands, as
+// after a stop, when the shell has written on the screen meanwhile.
 std::string redrawnWhole(EditedLine& line) {
     std::string screen = "\r\x1b[J";
     screen += line.prompt;
     return screen + drawnLine(line);
+}
+
+// The prompt and the line written again in their place, on Ctrl-L.
+std::string redrawnInPlace(EditedLine& line) {
+    const std::string toPromptStart = moveBetween(line, line.shownCursor, 0);
+    return toPromptStart + redrawnWhole(line);
 }
 
 std::size_t previousCharacter(const std::string_view text, const std::size_t cursor) {
@@ -425,7 +432,7 @@ Outcome apply(const Key key, const std::string_view typed, EditedLine& line, His
             }
             break;
         case Key::redraw:
-            screen += redrawnWhole(line);
+            screen += redrawnInPlace(line);
             return Outcome::editing;
     }
     screen += redrawnFromPrompt(line);

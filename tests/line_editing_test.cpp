@@ -17,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -51,10 +52,10 @@ bool sameModes(const termios& a, const termios& b) {
 }
 
 // The program on a fresh 80-column pseudo-terminal, read from and written to
-// as a user's terminal.
+// as a user's terminal; or a shell there, with job control, to start it.
 class ProgramOnTerminal {
 public:
-    ProgramOnTerminal() {
+    explicit ProgramOnTerminal(const bool underShell = false) {
         const winsize size{.ws_row = 30, .ws_col = kColumns, .ws_xpixel = 0, .ws_ypixel = 0};
         int slave = -1;
         if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0 || tcgetattr(master_, &modesBefore_) != 0 ||
@@ -67,6 +68,11 @@ public:
             setrlimit(RLIMIT_CORE, &noCore);
             if (login_tty(slave) != 0) {
                 _exit(126);
+            }
+            if (underShell) {
+                setenv("PS1", "$ ", 1);
+                setenv("HISTFILE", "", 1);  // no history written anywhere
+                execl("/bin/bash", "bash", "--norc", "--noprofile", "-i", static_cast<char*>(nullptr));
             }
             execl(QUENDRAVO_PROGRAM, QUENDRAVO_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
@@ -281,35 +287,30 @@ TEST(LineEditing, CtrlDOnAnEmptyLineIsTheEndOfInput) {
     EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
 }
 
-struct InterruptCase {
-    const char* name;
-    const char* typed;  // nullptr: the signal is sent from outside
-    int signal;
-};
-
-const InterruptCase kInterrupts[] = {
-    {"ctrl-c", "\x03", SIGINT},
-    {"ctrl-backslash", "\x1c", SIGQUIT},
-    {"terminate", nullptr, SIGTERM},
-    {"hang up", nullptr, SIGHUP},
-};
+// A read ended by a signal, raised by a key typed (`typed`) or sent from
+// outside (`typed` empty): the program ends by it, the modes put back first.
+void expectEndedBySignal(const std::string& typed, const int signal) {
+    SCOPED_TRACE(strsignal(signal));
+    ProgramOnTerminal program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.awaitRead(kFieldPrompt));
+    program.type({"0.5"});
+    if (typed.empty()) {
+        program.signal(signal);
+    } else {
+        program.type({typed});
+    }
+    const int status = program.awaitEnd();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+}
 
 TEST(LineEditing, SignalsEndTheProgramWithTheModesRestored) {
-    for (const InterruptCase& interrupt : kInterrupts) {
-        SCOPED_TRACE(interrupt.name);
-        ProgramOnTerminal program;
-        ASSERT_TRUE(program.started());
-        ASSERT_TRUE(program.awaitRead(kFieldPrompt));
-        program.type({"0.5"});
-        if (interrupt.typed != nullptr) {
-            program.type({interrupt.typed});
-        } else {
-            program.signal(interrupt.signal);
-        }
-        const int status = program.awaitEnd();
-        ASSERT_TRUE(WIFSIGNALED(status)) << status;
-        EXPECT_EQ(WTERMSIG(status), interrupt.signal);
-        EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+    expectEndedBySignal("\x03", SIGINT);
+    expectEndedBySignal("\x1c", SIGQUIT);
+    for (const int signal : {SIGTERM, SIGHUP, SIGUSR1, SIGALRM}) {
+        expectEndedBySignal("", signal);
     }
 }
 
@@ -335,6 +336,28 @@ TEST(LineEditing, StoppedAndContinuedItRedrawsTheSameLine) {
         EXPECT_NE(program.screen().find(kFieldHalf), std::string::npos) << program.screen();
         EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
     }
+}
+
+// Ctrl-Z and fg from a shell, as a user does: the modes go back before the
+// stop, and after fg the same line is edited again, drawn afresh.
+TEST(LineEditing, StoppedFromTheKeyboardAndBroughtBackWithFg) {
+    ProgramOnTerminal shell(true);
+    ASSERT_TRUE(shell.started());
+    ASSERT_TRUE(shell.awaitRead("$ ")) << shell.screen();
+    shell.type({std::string(QUENDRAVO_PROGRAM) + "\r"});
+    ASSERT_TRUE(shell.awaitRead(kFieldPrompt)) << shell.screen();
+    shell.type({"0.", "\x1a"});
+    ASSERT_TRUE(shell.awaitRead("$ ")) << shell.screen();
+    EXPECT_NE(shell.screen().find("Stopped"), std::string::npos) << shell.screen();
+    shell.type({"fg\r"});
+    ASSERT_TRUE(shell.awaitRead(kFieldPrompt + "0.")) << shell.screen();
+    shell.type({"5\r", kRestOfInputs, "n\r"});
+    ASSERT_TRUE(shell.awaitRead(kHint)) << shell.screen();
+    shell.type({"x"});
+    ASSERT_TRUE(shell.awaitRead("$ ")) << shell.screen();
+    EXPECT_NE(shell.screen().find(kFieldHalf), std::string::npos) << shell.screen();
+    shell.type({"exit\r"});
+    EXPECT_GE(shell.awaitEnd(), 0);
 }
 
 TEST(LineEditing, EachPromptIsShownOnceThenTheLine) {

@@ -21,11 +21,13 @@
 #include <chrono>
 #include <cstdio>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "console/key_wait.hpp"
+#include "key_wait_test_names.hpp"
 
 namespace {
 
@@ -231,22 +233,26 @@ const KeyCase kKeys[] = {
     {"paste", pasted(L"echo pwned\r")},
 };
 
-TEST(ConsoleKeyWait, OnlyAKeyEndsTheWaitAndItsWholeBurstIsRead) {
-    for (const KeyCase& key : kKeys) {
-        SCOPED_TRACE(key.name);
-        const ConsoleInput console;
-        ASSERT_TRUE(console.isRealConsole());
-        Wait wait;
-        console.write(notAKey());
-        std::this_thread::sleep_for(kStillWaiting);
-        ASSERT_FALSE(wait.ended()) << "the wait ended before any key";
-        EXPECT_EQ(console.pending(), 0U) << "records left before the key";
+void PrintTo(const KeyCase& key, std::ostream* out) { *out << key.name; }
 
-        console.write(key.records);
-        ASSERT_TRUE(wait.awaitEnd());
-        EXPECT_EQ(console.pending(), 0U) << "records of the key's burst left";
-    }
+class ConsoleKeyWaitForAKey : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(ConsoleKeyWaitForAKey, OnlyAKeyEndsTheWaitAndItsWholeBurstIsRead) {
+    const KeyCase& key = GetParam();
+    const ConsoleInput console;
+    ASSERT_TRUE(console.isRealConsole());
+    Wait wait;
+    console.write(notAKey());
+    std::this_thread::sleep_for(kStillWaiting);
+    ASSERT_FALSE(wait.ended()) << "the wait ended before any key";
+    EXPECT_EQ(console.pending(), 0U) << "records left before the key";
+
+    console.write(key.records);
+    ASSERT_TRUE(wait.awaitEnd());
+    EXPECT_EQ(console.pending(), 0U) << "records of the key's burst left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, ConsoleKeyWaitForAKey, testing::ValuesIn(kKeys), rowName<KeyCase>);
 
 TEST(ConsoleKeyWait, AKeyAfterTheBurstIsLeftForTheNextProgram) {
     const ConsoleInput console;

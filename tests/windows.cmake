@@ -1,12 +1,10 @@
 # Tests of the Windows build, run under Wine on the build machine: the model
-# tests and the key wait's tests cross-built, and the transcripts of
-# quendravo.exe compared by the host's own transcript runner
-# (QUENDRAVO_HOST_TRANSCRIPT_TESTS, the transcript_tests of a native build).
+# tests, the replay and the transcripts of quendravo.exe (added for every
+# platform), and the key wait's tests, cross-built.
 
-set(QUENDRAVO_HOST_TRANSCRIPT_TESTS "" CACHE FILEPATH "transcript_tests of a native build, to run on quendravo.exe")
-
-target_link_options(model_tests PRIVATE -static)
-add_test(NAME model COMMAND model_tests)
+foreach(program IN LISTS test_programs)
+  target_link_options(${program} PRIVATE -static)
+endforeach()
 
 add_executable(key_wait_tests key_wait_test_windows.cpp)
 target_link_libraries(key_wait_tests PRIVATE quendravo_console GTest::gtest)
@@ -15,13 +13,10 @@ target_compile_definitions(key_wait_tests PRIVATE QUENDRAVO_PROGRAM="$<TARGET_FI
 add_dependencies(key_wait_tests quendravo)
 target_link_options(key_wait_tests PRIVATE -static)
 add_test(NAME key_wait COMMAND key_wait_tests)
-
-if(QUENDRAVO_HOST_TRANSCRIPT_TESTS)
-  add_test(NAME transcripts COMMAND ${QUENDRAVO_HOST_TRANSCRIPT_TESTS} --crlf ${QUENDRAVO_WINE}
-                                    $<TARGET_FILE:quendravo>)
-endif()
+set_tests_properties(key_wait PROPERTIES LABELS "console;emulated")
 
 if(QUENDRAVO_WINE)
+  get_property(wine_tests DIRECTORY PROPERTY TESTS)
   # A prefix of the build's own, prepared once, and one server kept alive for
   # the whole run, so that each start of a program under Wine is quick.
   find_program(QUENDRAVO_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
@@ -38,11 +33,8 @@ if(QUENDRAVO_WINE)
                           && '${QUENDRAVO_WINESERVER}' -p60 </dev/null >/dev/null 2>&1 \
                           && '${QUENDRAVO_WINE}' wineboot </dev/null >/dev/null 2>&1")
   add_test(NAME wine_server_stop COMMAND ${QUENDRAVO_WINESERVER} -k)
-  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_environment}")
-  set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")
-  set(wine_tests model key_wait)
-  if(QUENDRAVO_HOST_TRANSCRIPT_TESTS)
-    list(APPEND wine_tests transcripts)
-  endif()
+  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_environment}" LABELS emulated)
+  set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}"
+                                                   LABELS emulated)
   set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${wine_environment}")
 endif()

@@ -52,6 +52,8 @@ bool suggestsFullStops(const QuotedText& quote, TokenText& suggestion) {
     return numberIn(suggestion).has_value();
 }
 
+}  // namespace
+
 void reportRejectedToken(std::ostream& err, const TokenText& token) {
     const QuotedText quote = quotedForMessage(token.kept(), token.overLong);
     const std::string_view cut = quote.cut ? texts::kRejectedCut : std::string_view();
@@ -62,6 +64,8 @@ void reportRejectedToken(std::ostream& err, const TokenText& token) {
     }
     writePieces(err, texts::kNewline);
 }
+
+namespace {
 
 std::string_view earlyStopMessage(const Flow flow) {
     if (flow == Flow::outputFailed) {

@@ -9,6 +9,8 @@
 
 namespace quendravo {
 
+struct TokenText;
+
 struct NumberRead {
     Flow flow;
     float value;  // meaningful only when flow is proceed
@@ -38,6 +40,10 @@ bool writeQuoted(std::ostream& err, std::string_view lead, std::string_view text
 // token that is not wholly a number is named on standard error, costs the
 // rest of its line, and the prompt is written again.
 NumberRead promptForNumber(const Console& console, std::string_view prompt);
+
+// Names on standard error, on a line of its own, a token that is not a
+// number, with a full stop suggested for a decimal comma.
+void reportRejectedToken(std::ostream& err, const TokenText& token);
 
 // Reads one answer character, blanks skipped; true only for "S" or "s".
 // The end of input is not a yes. Any answer but s, S, n or N is told on

@@ -65,10 +65,6 @@ Input inputFor(const RunRequest& request) {
     if (!request.hangUpAfter.empty()) {
         return terminalInput(request);
     }
-    if (!request.stdinPath.empty()) {
-        input.program = open(request.stdinPath.c_str(), O_RDONLY | O_CLOEXEC);
-        return input;
-    }
     char path[] = "/tmp/quendravo-input-XXXXXX";
     input.program = mkstemp(path);
     if (input.program < 0) {
@@ -197,10 +193,6 @@ ProgramRun runProgram(const RunRequest& request) {
         run.err = "test runner: could not prepare the program's streams";
         return run;
     }
-    int outTarget = outPipe[1];
-    if (!request.stdoutPath.empty()) {
-        outTarget = open(request.stdoutPath.c_str(), O_WRONLY | O_CLOEXEC);
-    }
     const auto deadline = Clock::now() + kTimeLimit;
     const pid_t pid = fork();
     if (pid < 0) {
@@ -208,14 +200,11 @@ ProgramRun runProgram(const RunRequest& request) {
         return run;
     }
     if (pid == 0) {
-        becomeProgram(request, input.program, outTarget, errPipe[1]);
+        becomeProgram(request, input.program, outPipe[1], errPipe[1]);
     }
     closeIfOpen(input.program);
     close(outPipe[1]);
     close(errPipe[1]);
-    if (outTarget != outPipe[1]) {
-        close(outTarget);
-    }
     std::array<pollfd, 2> pipes{pollfd{.fd = outPipe[0], .events = POLLIN, .revents = 0},
                                 pollfd{.fd = errPipe[0], .events = POLLIN, .revents = 0}};
     collect(pipes, {&run.out, &run.err}, run, pid, deadline, input, request.hangUpAfter);

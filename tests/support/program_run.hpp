@@ -7,9 +7,7 @@ namespace quendravo::testing {
 
 struct RunRequest {
     std::vector<std::string> command;
-    std::string input;       // what standard input holds
-    std::string stdinPath;   // opened as standard input instead, when set
-    std::string stdoutPath;  // standard output goes there instead of being captured, when set
+    std::string input;  // what standard input holds
     // When set, standard input is a terminal of its own that holds `input`
     // and hangs up once standard output has shown this text, so that the
     // program's next read fails.

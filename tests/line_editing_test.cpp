@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -53,10 +54,17 @@ bool sameModes(const termios& a, const termios& b) {
 
 // The program on a fresh 80-column pseudo-terminal, read from and written to
 // as a user's terminal; or a shell there, with job control, to start it.
+enum class Start { program, underShell, ignoringHangUps };
+
 class ProgramOnTerminal {
 public:
-    explicit ProgramOnTerminal(const bool underShell = false) {
+    explicit ProgramOnTerminal(const Start start = Start::program) {
         const winsize size{.ws_row = 30, .ws_col = kColumns, .ws_xpixel = 0, .ws_ypixel = 0};
+        if (start == Start::ignoringHangUps) {
+            std::array<char, 32> name{"/tmp/quendravo-err-XXXXXX"};
+            errors_ = mkstemp(name.data());
+            unlink(name.data());
+        }
         int slave = -1;
         if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0 || tcgetattr(master_, &modesBefore_) != 0 ||
             fcntl(master_, F_SETFD, FD_CLOEXEC) != 0) {
@@ -69,7 +77,15 @@ public:
             if (login_tty(slave) != 0) {
                 _exit(126);
             }
-            if (underShell) {
+            if (start == Start::ignoringHangUps) {
+                // Still running once the terminal is gone, with standard
+                // error in a file to tell what it made of that.
+                std::signal(SIGHUP, SIG_IGN);
+                if (errors_ < 0 || dup2(errors_, STDERR_FILENO) < 0) {
+                    _exit(126);
+                }
+            }
+            if (start == Start::underShell) {
                 setenv("PS1", "$ ", 1);
                 setenv("HISTFILE", "", 1);  // no history written anywhere
                 execl("/bin/bash", "bash", "--norc", "--noprofile", "-i", static_cast<char*>(nullptr));
@@ -88,8 +104,10 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        if (master_ >= 0) {
-            close(master_);
+        for (const int end : {master_, errors_}) {
+            if (end >= 0) {
+                close(end);
+            }
         }
     }
 
@@ -125,6 +143,18 @@ public:
     }
 
     void signal(const int number) const { kill(pid_, number); }
+
+    // Standard error, when it went to a file.
+    std::string errors() const {
+        std::array<char, 4096> buffer{};
+        const ssize_t count = pread(errors_, buffer.data(), buffer.size(), 0);
+        return {buffer.data(), static_cast<std::size_t>(std::max<ssize_t>(count, 0))};
+    }
+
+    void hangUp() {
+        close(master_);
+        master_ = -1;
+    }
 
     bool awaitStop() {
         const auto deadline = Clock::now() + kPatience;
@@ -177,6 +207,7 @@ private:
     }
 
     int master_ = -1;
+    int errors_ = -1;
     pid_t pid_ = -1;
     bool reaped_ = false;
     termios modesBefore_{};
@@ -341,7 +372,7 @@ TEST(LineEditing, StoppedAndContinuedItRedrawsTheSameLine) {
 // Ctrl-Z and fg from a shell, as a user does: the modes go back before the
 // stop, and after fg the same line is edited again, drawn afresh.
 TEST(LineEditing, StoppedFromTheKeyboardAndBroughtBackWithFg) {
-    ProgramOnTerminal shell(true);
+    ProgramOnTerminal shell(Start::underShell);
     ASSERT_TRUE(shell.started());
     ASSERT_TRUE(shell.awaitRead("$ ")) << shell.screen();
     shell.type({std::string(QUENDRAVO_PROGRAM) + "\r"});
@@ -358,6 +389,20 @@ TEST(LineEditing, StoppedFromTheKeyboardAndBroughtBackWithFg) {
     EXPECT_NE(shell.screen().find(kFieldHalf), std::string::npos) << shell.screen();
     shell.type({"exit\r"});
     EXPECT_GE(shell.awaitEnd(), 0);
+}
+
+// A terminal that hangs up at the answer makes a failed read, not a no.
+TEST(LineEditing, ATerminalHangingUpIsNotTheEndOfInput) {
+    ProgramOnTerminal program(Start::ignoringHangUps);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.awaitRead(kFieldPrompt));
+    program.type({"0.5 " + kRestOfInputs});
+    ASSERT_TRUE(program.awaitRead(kQuestion));
+    program.hangUp();
+    const int status = program.awaitEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(program.errors(), "\nquendravo: impossibile leggere l'input standard\n");
 }
 
 TEST(LineEditing, EachPromptIsShownOnceThenTheLine) {

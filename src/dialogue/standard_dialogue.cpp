@@ -28,10 +28,15 @@ void waitForKeyWithHint() { waitForKey(texts::kKeyHint); }
 int runOnStreams(const StandardStreams& streams) {
     // Only here, at the very start of the program's own standard input; the
     // streams that the page and the tests hand the dialogue carry no mark.
+    // The same stream reads through the skip, so that whatever marks it bad
+    // when its source fails still speaks to the dialogue.
     ByteOrderMarkSkip input(*streams.in.rdbuf());
-    std::istream in(&input);
-    const Console console{.in = in, .out = streams.out, .err = streams.err, .inputSourceFailed = standardInputFailed};
-    return runDialogueOn(console, waitForKeyWithHint);
+    std::streambuf* const source = streams.in.rdbuf(&input);
+    const Console console{
+        .in = streams.in, .out = streams.out, .err = streams.err, .inputSourceFailed = standardInputFailed};
+    const int status = runDialogueOn(console, waitForKeyWithHint);
+    streams.in.rdbuf(source);
+    return status;
 }
 
 int runOn(const StandardStreams& streams) { return runWithLineEditing(streams, runOnStreams); }

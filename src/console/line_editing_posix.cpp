@@ -639,17 +639,15 @@ class EditedLines final : public std::streambuf {
 public:
     EditedLines(const int tty, const PromptTracking& output) : editor_(tty), output_(output) {}
 
-    // The stream that reads this buffer, to be marked bad when the terminal
-    // cannot be read, as a failed read of standard input marks it.
-    void readBy(std::istream& reader) { reader_ = &reader; }
+    // Whether the terminal could not be read, which ends the stream as the
+    // end of input would.
+    [[nodiscard]] bool failed() const { return failed_; }
 
 protected:
     int_type underflow() override {
         const ReadResult outcome = editor_.read(output_.lastLine(), line_);
         if (outcome != ReadResult::line) {
-            if (outcome == ReadResult::failed && reader_ != nullptr) {
-                reader_->setstate(std::ios_base::badbit);
-            }
+            failed_ = outcome == ReadResult::failed;
             return traits_type::eof();
         }
         setg(line_.data(), line_.data(), line_.data() + line_.size());
@@ -659,7 +657,7 @@ protected:
 private:
     LineEditor editor_;
     const PromptTracking& output_;
-    std::istream* reader_ = nullptr;
+    bool failed_ = false;
     std::string line_;
 };
 
@@ -673,8 +671,8 @@ int runWithLineEditing(const StandardStreams& streams, const StandardDialogue di
     EditedLines input(STDIN_FILENO, output);
     std::ostream out(&output);
     std::istream in(&input);
-    input.readBy(in);
-    return dialogue(StandardStreams{.in = in, .out = out, .err = streams.err});
+    return dialogue(StandardStreams{
+        .in = in, .out = out, .err = streams.err, .inputSourceFailed = [&input] { return input.failed(); }});
 }
 
 }  // namespace quendravo

@@ -1,7 +1,6 @@
 #include "dialogue/standard_dialogue.hpp"
 
 #include <cstddef>
-#include <cstdio>
 #include <istream>
 #include <optional>
 #include <span>
@@ -18,41 +17,34 @@ namespace quendravo {
 
 namespace {
 
-// Where standard input goes through C stdio (libc++ always, libstdc++ when
-// synced), a failed read ends the C++ stream as its end would; the C
-// stream's error flag is then the only sign of the difference.
-bool standardInputFailed() { return std::ferror(stdin) != 0; }
-
 void waitForKeyWithHint() { waitForKey(texts::kKeyHint); }
 
 int runOnStreams(const StandardStreams& streams) {
     // Only here, at the very start of the program's own standard input; the
     // streams that the page and the tests hand the dialogue carry no mark.
-    // The same stream reads through the skip, so that whatever marks it bad
-    // when its source fails still speaks to the dialogue.
     ByteOrderMarkSkip input(*streams.in.rdbuf());
-    std::streambuf* const source = streams.in.rdbuf(&input);
+    std::istream in(&input);
     const Console console{
-        .in = streams.in, .out = streams.out, .err = streams.err, .inputSourceFailed = standardInputFailed};
-    const int status = runDialogueOn(console, waitForKeyWithHint);
-    streams.in.rdbuf(source);
-    return status;
+        .in = in, .out = streams.out, .err = streams.err, .inputSourceFailed = streams.inputSourceFailed};
+    return runDialogueOn(console, waitForKeyWithHint);
 }
 
 int runOn(const StandardStreams& streams) { return runWithLineEditing(streams, runOnStreams); }
 
 }  // namespace
 
-int runDialogue() { return runOn(adoptStandardStreams()); }
+int runDialogue() { return runOnStandardStreams(runOn); }
 
 int runDialogue(const int argc, const char* const* const argv) {
-    const StandardStreams streams = adoptStandardStreams();
-    const std::span<const char* const> words(argv, static_cast<std::size_t>(argc));
-    const Console console{.in = streams.in, .out = streams.out, .err = streams.err, .inputSourceFailed = nullptr};
-    if (const std::optional<int> status = answerCommandLine(words.subspan(words.empty() ? 0 : 1), console)) {
-        return *status;
-    }
-    return runOn(streams);
+    return runOnStandardStreams([argc, argv](const StandardStreams& streams) {
+        const std::span<const char* const> words(argv, static_cast<std::size_t>(argc));
+        const Console console{
+            .in = streams.in, .out = streams.out, .err = streams.err, .inputSourceFailed = streams.inputSourceFailed};
+        if (const std::optional<int> status = answerCommandLine(words.subspan(words.empty() ? 0 : 1), console)) {
+            return *status;
+        }
+        return runOn(streams);
+    });
 }
 
 }  // namespace quendravo

@@ -2,8 +2,21 @@
 # standard streams of the program's own on the descriptors, and a Debian
 # package.
 add_library(quendravo_console STATIC src/console/key_wait_posix.cpp src/console/terminal_posix.cpp
-                                     src/console/line_editing_posix.cpp src/console/descriptor_streams.cpp
-                                     src/console/standard_streams_posix.cpp)
+                                     src/console/descriptor_streams.cpp src/console/standard_streams_posix.cpp)
+
+# Lines are edited by libedit where it is found; without it the program reads
+# its lines as the terminal gives them.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(LIBEDIT QUIET IMPORTED_TARGET libedit)
+endif()
+if(LIBEDIT_FOUND)
+  target_sources(quendravo_console PRIVATE src/console/line_editing_libedit.cpp)
+  target_link_libraries(quendravo_console PRIVATE PkgConfig::LIBEDIT)
+else()
+  message(STATUS "libedit not found (pkg-config libedit): answers are read without line editing")
+  target_sources(quendravo_console PRIVATE src/console/line_editing_none.cpp)
+endif()
 
 # The C++ runtime linked in: a run is so short that loading and relocating
 # the shared library would be most of its start-up time.

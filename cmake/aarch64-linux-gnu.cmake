@@ -7,9 +7,16 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 
-# Debian's multiarch cross sysroot (libc6-dev-arm64-cross).
+# Debian's multiarch cross sysroot (libc6-dev-arm64-cross), and the arm64
+# libraries installed through multiarch (libedit-dev:arm64), which live in
+# /usr/lib/aarch64-linux-gnu of the build machine itself: libraries are
+# searched in the sysroot, then under /, where only the target's own
+# multiarch directory holds aarch64 libraries.
 set(QUENDRAVO_AARCH64_SYSROOT /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH ${QUENDRAVO_AARCH64_SYSROOT})
+set(CMAKE_FIND_ROOT_PATH ${QUENDRAVO_AARCH64_SYSROOT} /)
+set(CMAKE_LIBRARY_PATH /usr/lib/aarch64-linux-gnu)
+# pkg-config answers for the target, not for the build machine.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -35,18 +35,20 @@ constexpr int kHistorySize = 1000;
 // that very byte when the line is taken.
 constexpr wchar_t kStrayByteBase = 0xDC00;
 constexpr unsigned char kFirstStrayByte = 0x80;
-constexpr wchar_t kLastLatinCharacter = 0xFF;
+constexpr unsigned char kLastByte = 0xFF;
 
 // Whether a code stands for a stray byte, and that byte.
 std::optional<char> strayByte(const wchar_t code) {
-    if (code >= kStrayByteBase + kFirstStrayByte && code <= kStrayByteBase + 0xFF) {
+    if (code >= kStrayByteBase + kFirstStrayByte && code <= kStrayByteBase + kLastByte) {
         return static_cast<char>(code - kStrayByteBase);
     }
     return std::nullopt;
 }
 
 struct Character {
+    // cppcheck-suppress unusedStructMember ; read through the optional that holds it
     wchar_t code;
+    // cppcheck-suppress unusedStructMember ; read through the optional that holds it
     std::size_t length;  // its bytes
 };
 
@@ -142,10 +144,10 @@ struct Reader {
     int tty = -1;
     EditLine* editor = nullptr;
     std::wstring prompt;
-    termios before{};           // the modes before the read, put back after it
+    termios before{};                // the modes before the read, put back after it
     std::optional<termios> editing;  // the editor's modes, once it has set them
     SignalHold hold{};
-    std::string pending;        // bytes read and not yet taken as characters
+    std::string pending;  // bytes read and not yet taken as characters
     bool burstOver = false;
     bool failed = false;
 };
@@ -270,15 +272,33 @@ private:
 // The keys as the common terminals send them, bound whatever TERM says;
 // and the Emacs keys as most line editors have them.
 constexpr std::array<std::array<const char*, 2>, 27> kBindings{{
-    {"\033[A", "ed-prev-history"},   {"\033OA", "ed-prev-history"},   {"\033[B", "ed-next-history"},
-    {"\033OB", "ed-next-history"},   {"\033[C", "ed-next-char"},      {"\033OC", "ed-next-char"},
-    {"\033[D", "ed-prev-char"},      {"\033OD", "ed-prev-char"},      {"\033[H", "ed-move-to-beg"},
-    {"\033OH", "ed-move-to-beg"},    {"\033[1~", "ed-move-to-beg"},   {"\033[7~", "ed-move-to-beg"},
-    {"\033[F", "ed-move-to-end"},    {"\033OF", "ed-move-to-end"},    {"\033[4~", "ed-move-to-end"},
-    {"\033[8~", "ed-move-to-end"},   {"\033[3~", "ed-delete-next-char"}, {"^A", "ed-move-to-beg"},
-    {"^E", "ed-move-to-end"},        {"^B", "ed-prev-char"},          {"^F", "ed-next-char"},
-    {"^K", "ed-kill-line"},          {"^U", "vi-kill-line-prev"},     {"^W", "ed-delete-prev-word"},
-    {"^P", "ed-prev-history"},       {"^N", "ed-next-history"},       {"^L", "ed-redisplay"},
+    {"\033[A", "ed-prev-history"},
+    {"\033OA", "ed-prev-history"},
+    {"\033[B", "ed-next-history"},
+    {"\033OB", "ed-next-history"},
+    {"\033[C", "ed-next-char"},
+    {"\033OC", "ed-next-char"},
+    {"\033[D", "ed-prev-char"},
+    {"\033OD", "ed-prev-char"},
+    {"\033[H", "ed-move-to-beg"},
+    {"\033OH", "ed-move-to-beg"},
+    {"\033[1~", "ed-move-to-beg"},
+    {"\033[7~", "ed-move-to-beg"},
+    {"\033[F", "ed-move-to-end"},
+    {"\033OF", "ed-move-to-end"},
+    {"\033[4~", "ed-move-to-end"},
+    {"\033[8~", "ed-move-to-end"},
+    {"\033[3~", "ed-delete-next-char"},
+    {"^A", "ed-move-to-beg"},
+    {"^E", "ed-move-to-end"},
+    {"^B", "ed-prev-char"},
+    {"^F", "ed-next-char"},
+    {"^K", "ed-kill-line"},
+    {"^U", "vi-kill-line-prev"},
+    {"^W", "ed-delete-prev-word"},
+    {"^P", "ed-prev-history"},
+    {"^N", "ed-next-history"},
+    {"^L", "ed-redisplay"},
 }};
 
 enum class ReadResult { line, ended, failed };
@@ -369,7 +389,7 @@ private:
     // since it shares its table with the eight-bit bytes; typed, they are
     // characters like any other.
     void bindLatinCharacters() {
-        for (wchar_t code = kFirstStrayByte; code <= kLastLatinCharacter; ++code) {
+        for (wchar_t code = kFirstStrayByte; code <= kLastByte; ++code) {
             const std::array<wchar_t, 2> key{code, L'\0'};
             el_wset(editor_, EL_BIND, key.data(), L"ed-insert", static_cast<const wchar_t*>(nullptr));
         }

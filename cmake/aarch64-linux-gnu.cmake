@@ -23,7 +23,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Tests of the cross build run under qemu when it is there; the dynamic
-# loader and the C library come from the sysroot.
+# loader and the C library come from the sysroot. qemu looks for each file
+# under -L first and then where it is named, so libedit comes from the
+# multiarch directory, /usr/lib/aarch64-linux-gnu, which the sysroot's
+# loader searches.
 find_program(QUENDRAVO_QEMU NAMES qemu-aarch64 qemu-aarch64-static NO_CMAKE_FIND_ROOT_PATH)
 if(QUENDRAVO_QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${QUENDRAVO_QEMU} -L ${QUENDRAVO_AARCH64_SYSROOT})

@@ -15,7 +15,9 @@ if(CMAKE_CROSSCOMPILING)
   # Debian's name for the target's architecture, not the build machine's.
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL aarch64)
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_FIND_ROOT_PATH}/lib)
+    # The target's libraries are Debian's arm64 packages, installed through
+    # multiarch, where dpkg-shlibdeps finds them and their package names; the
+    # cross sysroot's C library would name the cross package instead.
   elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL x86_64)
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
   endif()

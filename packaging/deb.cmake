@@ -1,9 +1,10 @@
-# Installed as a Debian package: the program, its manual page, changelog and
+# Installed as a Debian package: the program, its manual pages, changelog and
 # copyright file.
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/package_files.cmake)
 install(TARGETS quendravo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${QUENDRAVO_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QUENDRAVO_ITALIAN_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${QUENDRAVO_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)

@@ -1,4 +1,4 @@
-# Files of the Debian package made from the project's own: the manual page
+# Files of the Debian package made from the project's own: the manual pages
 # with the project's version and release date, gzipped, a changelog.gz, and a
 # machine-readable copyright file carrying the licence's text.
 # Expects PROJECT_VERSION.
@@ -7,7 +7,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 
 set(packaging_dir ${CMAKE_BINARY_DIR}/packaging)
 
-configure_file(${CMAKE_SOURCE_DIR}/man/quendravo.1 ${packaging_dir}/quendravo.1 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/man/quendravo.1.in ${packaging_dir}/quendravo.1 @ONLY)
+# The Italian page, for the language the program speaks, beside the English one.
+configure_file(${CMAKE_SOURCE_DIR}/man/quendravo.it.1.in ${packaging_dir}/it/quendravo.1 @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${packaging_dir}/changelog @ONLY)
 
 # The licence's first lines name it and its holders; the rest is its text,
@@ -32,15 +34,18 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${packaging_dir}/copyr
 # stamp, so that the package is reproducible.
 find_program(QUENDRAVO_GZIP gzip)
 if(QUENDRAVO_GZIP)
-  foreach(name quendravo.1 changelog)
+  foreach(name quendravo.1 it/quendravo.1 changelog)
     add_custom_command(OUTPUT ${packaging_dir}/${name}.gz
                        COMMAND ${QUENDRAVO_GZIP} -9 -n -c ${packaging_dir}/${name} > ${packaging_dir}/${name}.gz
                        DEPENDS ${packaging_dir}/${name} VERBATIM)
   endforeach()
-  add_custom_target(quendravo_package_files ALL DEPENDS ${packaging_dir}/quendravo.1.gz ${packaging_dir}/changelog.gz)
+  add_custom_target(quendravo_package_files ALL DEPENDS ${packaging_dir}/quendravo.1.gz ${packaging_dir}/it/quendravo.1.gz
+                                                        ${packaging_dir}/changelog.gz)
   set(QUENDRAVO_MANUAL_PAGE ${packaging_dir}/quendravo.1.gz)
+  set(QUENDRAVO_ITALIAN_MANUAL_PAGE ${packaging_dir}/it/quendravo.1.gz)
   set(QUENDRAVO_CHANGELOG ${packaging_dir}/changelog.gz)
 else()
   set(QUENDRAVO_MANUAL_PAGE ${packaging_dir}/quendravo.1)
+  set(QUENDRAVO_ITALIAN_MANUAL_PAGE ${packaging_dir}/it/quendravo.1)
   set(QUENDRAVO_CHANGELOG ${packaging_dir}/changelog)
 endif()

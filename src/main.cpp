@@ -1,3 +1,3 @@
 #include "dialogue/standard_dialogue.hpp"
 
-int main() { return quendravo::runDialogue(); }
+int main(int argc, char** argv) { return quendravo::runDialogue(argc, argv); }

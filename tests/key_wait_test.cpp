@@ -18,15 +18,24 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "key_wait_test_names.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(20);
 const std::string kFarewell = "XOLMERITH RINGRAZIA PER LA CORTESE ATTENZIONE!!!";
+const std::string kHint = "Premere un tasto per terminare.";
+// Where the hint stood: the line cleared, the cursor at its start.
+const std::string kHintErased = "\r\x1b[K";
+const std::string kHintBelowFarewell = kFarewell + "\r\n" + kHint;
+const std::string kHintGone = kHint + kHintErased;
+const std::string kHintShownAgain = kHintGone + kHint;
 
 std::string describeModes(const termios& modes) {
     std::ostringstream text;
@@ -137,15 +146,15 @@ public:
     const termios& modesBefore() const { return modesBefore_; }
     const std::string& screen() const { return screen_; }
 
-    // Reads the screen until the farewell stands on it and the terminal has
-    // left line mode: the program is then inside the wait.
+    // Reads the screen until the farewell stands on it, the hint last, and
+    // the terminal has left line mode: the program is then inside the wait.
     bool reachWait() {
         const auto deadline = Clock::now() + kPatience;
         while (Clock::now() < deadline) {
             readScreen(50);
             termios now{};
-            if (screen_.find(kFarewell) != std::string::npos && tcgetattr(master_, &now) == 0 &&
-                (now.c_lflag & ICANON) == 0) {
+            if (screen_.find(kFarewell) != std::string::npos && screen_.ends_with(kHint) &&
+                tcgetattr(master_, &now) == 0 && (now.c_lflag & ICANON) == 0) {
                 return (now.c_lflag & ECHO) == 0 && stillRunning();
             }
         }
@@ -194,6 +203,7 @@ public:
             readScreen(0);
             char event = 0;
             if (poll(&stopped, 1, 10) > 0 && read(stops_, &event, 1) == 1) {
+                readScreen(0);  // what it wrote before it stopped
                 return event == 'S';
             }
         }
@@ -381,30 +391,35 @@ const KeyCase kKeys[] = {
     {"character split in two", "\xe2\x82", "\xac"},
 };
 
-TEST(KeyWait, FarewellStaysOnScreenUntilTheWholeBurstOfOneKeyIsRead) {
-    for (const KeyCase& key : kKeys) {
-        SCOPED_TRACE(key.name);
-        WaitingProgram program;
-        ASSERT_TRUE(program.started());
-        ASSERT_TRUE(program.reachWait()) << program.screen();
-        // Still waiting a moment later: the farewell did not end the run.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(program.stillRunning());
-        const std::size_t shown = program.screen().size();
+void PrintTo(const KeyCase& key, std::ostream* out) { *out << key.name; }
 
-        program.type(key.bytes);
-        if (!key.later.empty()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            program.type(key.later);
-        }
-        const int status = program.awaitEnd();
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
-        EXPECT_EQ(program.unreadInput(), "");
-        EXPECT_EQ(program.screen().substr(shown), "") << "the key was echoed";
+class KeyWaitForAKey : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyWaitForAKey, FarewellStaysOnScreenUntilTheWholeBurstOfOneKeyIsRead) {
+    const KeyCase& key = GetParam();
+    WaitingProgram program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.reachWait()) << program.screen();
+    // Still waiting a moment later: the farewell did not end the run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(program.stillRunning());
+    EXPECT_TRUE(program.screen().ends_with(kHintBelowFarewell)) << program.screen();
+    const std::size_t shown = program.screen().size();
+
+    program.type(key.bytes);
+    if (!key.later.empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        program.type(key.later);
     }
+    const int status = program.awaitEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+    EXPECT_EQ(program.unreadInput(), "");
+    EXPECT_EQ(program.screen().substr(shown), kHintErased) << "the key was echoed, or the hint left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyWaitForAKey, testing::ValuesIn(kKeys), rowName<KeyCase>);
 
 TEST(KeyWait, AKeyTypedAfterTheBurstIsLeftForTheNextProgram) {
     WaitingProgram program;
@@ -448,6 +463,7 @@ void endWithAKey(WaitingProgram& program, const termios& modes) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(sameModes(program.modesNow(), modes));
     EXPECT_EQ(program.unreadInput(), "");
+    EXPECT_TRUE(program.screen().ends_with(kHintGone));
 }
 
 struct InterruptCase {
@@ -471,37 +487,56 @@ const InterruptCase kInterrupts[] = {
     {"file size limit", nullptr, SIGXFSZ},
 };
 
-TEST(KeyWait, SignalsEndTheProgramWithTheModesRestored) {
-    for (const InterruptCase& interrupt : kInterrupts) {
-        SCOPED_TRACE(interrupt.name);
-        WaitingProgram program;
-        ASSERT_TRUE(program.started());
-        ASSERT_TRUE(program.reachWait()) << program.screen();
-        if (interrupt.typed != nullptr) {
-            program.type(interrupt.typed);
-        } else {
-            program.signal(interrupt.signal);
-        }
-        const int status = program.awaitEnd();
-        ASSERT_TRUE(WIFSIGNALED(status)) << status;
-        EXPECT_EQ(WTERMSIG(status), interrupt.signal);
-        EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+void PrintTo(const InterruptCase& interrupt, std::ostream* out) { *out << interrupt.name; }
+
+class KeyWaitInterrupted : public testing::TestWithParam<InterruptCase> {};
+
+TEST_P(KeyWaitInterrupted, SignalsEndTheProgramWithTheModesRestored) {
+    const InterruptCase& interrupt = GetParam();
+    WaitingProgram program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.reachWait()) << program.screen();
+    if (interrupt.typed != nullptr) {
+        program.type(interrupt.typed);
+    } else {
+        program.signal(interrupt.signal);
     }
+    const int status = program.awaitEnd();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), interrupt.signal);
+    EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+    EXPECT_TRUE(program.screen().ends_with(kHintGone)) << program.screen();
 }
 
-TEST(KeyWait, SignalsThatTheCallerIgnoredOrBlockedStaySo) {
-    for (const Launch& launch : {Launch{.ignoredSignal = SIGUSR1}, Launch{.blockedSignal = SIGTERM}}) {
-        const int sent = launch.ignoredSignal + launch.blockedSignal;
-        SCOPED_TRACE(strsignal(sent));
-        WaitingProgram program(launch);
-        ASSERT_TRUE(program.started());
-        ASSERT_TRUE(program.reachWait()) << program.screen();
-        program.signal(sent);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_TRUE(program.stillRunning());
-        endWithAKey(program, program.modesBefore());
-    }
+INSTANTIATE_TEST_SUITE_P(Signals, KeyWaitInterrupted, testing::ValuesIn(kInterrupts), rowName<InterruptCase>);
+
+struct InheritedCase {
+    const char* name;
+    Launch launch;
+};
+
+const InheritedCase kInherited[] = {
+    {"ignored SIGUSR1", Launch{.ignoredSignal = SIGUSR1}},
+    {"blocked SIGTERM", Launch{.blockedSignal = SIGTERM}},
+};
+
+void PrintTo(const InheritedCase& inherited, std::ostream* out) { *out << inherited.name; }
+
+class KeyWaitWithASignalInherited : public testing::TestWithParam<InheritedCase> {};
+
+TEST_P(KeyWaitWithASignalInherited, SignalsThatTheCallerIgnoredOrBlockedStaySo) {
+    const InheritedCase& inherited = GetParam();
+    const Launch& launch = inherited.launch;
+    WaitingProgram program(launch);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.reachWait()) << program.screen();
+    program.signal(launch.ignoredSignal + launch.blockedSignal);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(program.stillRunning());
+    endWithAKey(program, program.modesBefore());
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, KeyWaitWithASignalInherited, testing::ValuesIn(kInherited), rowName<InheritedCase>);
 
 TEST(KeyWait, StoppedFromTheKeyboardItRestoresTheModesAndWaitsAgainWhenContinued) {
     WaitingProgram program({.underJobControl = true});
@@ -510,9 +545,11 @@ TEST(KeyWait, StoppedFromTheKeyboardItRestoresTheModesAndWaitsAgainWhenContinued
     program.type("\x1a");
     ASSERT_TRUE(program.awaitStop());
     EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+    EXPECT_TRUE(program.screen().ends_with(kHintGone)) << "the hint left on screen while stopped";
 
     program.resume();
     ASSERT_TRUE(program.reachWait()) << "back in key mode after the continue";
+    EXPECT_TRUE(program.screen().ends_with(kHintShownAgain)) << "the hint not shown again, alone";
     endWithAKey(program, program.modesBefore());
 }
 
@@ -531,39 +568,59 @@ const StopCase kStops[] = {
 // A stop that the program cannot catch finds it in key mode. Once continued
 // it must wait in key mode again, from the modes it then finds, and end with
 // those modes, not with its own key mode taken for them.
-TEST(KeyWait, StoppedByASignalItWaitsAgainWhenContinuedAndRestoresTheModesItFinds) {
-    for (const StopCase& stop : kStops) {
-        SCOPED_TRACE(stop.name);
-        WaitingProgram program({.underJobControl = true});
-        ASSERT_TRUE(program.started());
-        ASSERT_TRUE(program.reachWait()) << program.screen();
-        program.signalForeground(stop.signal);
-        ASSERT_TRUE(program.awaitStop());
-        termios expected = program.modesBefore();
-        if (stop.shellPutsBackItsModes) {
-            expected.c_iflag ^= IXANY;  // and the user changed a setting meanwhile
-            program.setModes(expected);
-        }
+void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.name; }
 
-        program.resume();
-        ASSERT_TRUE(program.reachWait()) << "back in key mode after the continue";
-        endWithAKey(program, expected);
+class KeyWaitStopped : public testing::TestWithParam<StopCase> {};
+
+TEST_P(KeyWaitStopped, StoppedByASignalItWaitsAgainWhenContinuedAndRestoresTheModesItFinds) {
+    const StopCase& stop = GetParam();
+    WaitingProgram program({.underJobControl = true});
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.reachWait()) << program.screen();
+    program.signalForeground(stop.signal);
+    ASSERT_TRUE(program.awaitStop());
+    termios expected = program.modesBefore();
+    if (stop.shellPutsBackItsModes) {
+        expected.c_iflag ^= IXANY;  // and the user changed a setting meanwhile
+        program.setModes(expected);
     }
+
+    program.resume();
+    ASSERT_TRUE(program.reachWait()) << "back in key mode after the continue";
+    EXPECT_TRUE(program.screen().ends_with(kHintShownAgain)) << "the hint not shown again, alone";
+    endWithAKey(program, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, KeyWaitStopped, testing::ValuesIn(kStops), rowName<StopCase>);
+
+struct OutputCase {
+    const char* name;
+    Output output;
+};
+
+const OutputCase kOutputs[] = {
+    {"file", Output::file},
+    {"pipe", Output::pipe},
+};
+
+void PrintTo(const OutputCase& output, std::ostream* out) { *out << output.name; }
+
+class KeyWaitOutputElsewhere : public testing::TestWithParam<OutputCase> {};
 
 // Nobody sees the farewell there, and a script must not hang on a key.
-TEST(KeyWait, NoWaitWhenStandardOutputIsNotTheTerminal) {
-    for (const Output output : {Output::file, Output::pipe}) {
-        SCOPED_TRACE(output == Output::file ? "file" : "pipe");
-        WaitingProgram program({.output = output});
-        ASSERT_TRUE(program.started());
-        const int status = program.awaitEnd();
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        const std::string written = program.output();
-        EXPECT_TRUE(written.ends_with(kFarewell)) << written;
-        EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
-    }
+TEST_P(KeyWaitOutputElsewhere, NoWaitWhenStandardOutputIsNotTheTerminal) {
+    const OutputCase& output = GetParam();
+    WaitingProgram program({.output = output.output});
+    ASSERT_TRUE(program.started());
+    const int status = program.awaitEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string written = program.output();
+    EXPECT_TRUE(written.ends_with(kFarewell)) << written;
+    EXPECT_EQ(program.screen(), "") << "the hint shown with nobody to see the farewell";
+    EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, KeyWaitOutputElsewhere, testing::ValuesIn(kOutputs), rowName<OutputCase>);
 
 }  // namespace

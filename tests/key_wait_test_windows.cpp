@@ -21,11 +21,13 @@
 #include <chrono>
 #include <cstdio>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "console/key_wait.hpp"
+#include "key_wait_test_names.hpp"
 
 namespace {
 
@@ -33,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(10);
 constexpr auto kStillWaiting = std::chrono::milliseconds(150);
 constexpr char kRelaunched[] = "--in-a-console-of-its-own";
+constexpr char kHint[] = "Premere un tasto per terminare.";
 
 using Records = std::vector<INPUT_RECORD>;
 
@@ -116,15 +119,35 @@ public:
                                     &written);
     }
 
+    // The whole screen buffer, row after row.
+    std::wstring shown() const {
+        CONSOLE_SCREEN_BUFFER_INFO screen{};
+        GetConsoleScreenBufferInfo(screen_, &screen);
+        std::wstring text(static_cast<std::size_t>(screen.dwSize.X * screen.dwSize.Y), L' ');
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(screen_, text.data(), static_cast<DWORD>(text.size()), COORD{0, 0}, &read);
+        return text;
+    }
+
+    COORD cursor() const {
+        CONSOLE_SCREEN_BUFFER_INFO screen{};
+        GetConsoleScreenBufferInfo(screen_, &screen);
+        return screen.dwCursorPosition;
+    }
+
+    std::wstring row(const SHORT y) const {
+        CONSOLE_SCREEN_BUFFER_INFO screen{};
+        GetConsoleScreenBufferInfo(screen_, &screen);
+        std::wstring text(static_cast<std::size_t>(screen.dwSize.X), L' ');
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(screen_, text.data(), static_cast<DWORD>(text.size()), COORD{0, y}, &read);
+        return text;
+    }
+
     bool awaitOnScreen(const std::wstring& text) const {
         const auto deadline = Clock::now() + kPatience;
         while (Clock::now() < deadline) {
-            CONSOLE_SCREEN_BUFFER_INFO screen{};
-            GetConsoleScreenBufferInfo(screen_, &screen);
-            std::wstring shown(static_cast<std::size_t>(screen.dwSize.X * screen.dwSize.Y), L' ');
-            DWORD read = 0;
-            ReadConsoleOutputCharacterW(screen_, shown.data(), static_cast<DWORD>(shown.size()), COORD{0, 0}, &read);
-            if (shown.find(text) != std::wstring::npos) {
+            if (shown().find(text) != std::wstring::npos) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -143,7 +166,7 @@ class Wait {
 public:
     Wait()
         : thread_([this] {
-              quendravo::waitForKey();
+              quendravo::waitForKey(kHint);
               ended_ = true;
           }) {}
 
@@ -210,22 +233,26 @@ const KeyCase kKeys[] = {
     {"paste", pasted(L"echo pwned\r")},
 };
 
-TEST(ConsoleKeyWait, OnlyAKeyEndsTheWaitAndItsWholeBurstIsRead) {
-    for (const KeyCase& key : kKeys) {
-        SCOPED_TRACE(key.name);
-        const ConsoleInput console;
-        ASSERT_TRUE(console.isRealConsole());
-        Wait wait;
-        console.write(notAKey());
-        std::this_thread::sleep_for(kStillWaiting);
-        ASSERT_FALSE(wait.ended()) << "the wait ended before any key";
-        EXPECT_EQ(console.pending(), 0U) << "records left before the key";
+void PrintTo(const KeyCase& key, std::ostream* out) { *out << key.name; }
 
-        console.write(key.records);
-        ASSERT_TRUE(wait.awaitEnd());
-        EXPECT_EQ(console.pending(), 0U) << "records of the key's burst left";
-    }
+class ConsoleKeyWaitForAKey : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(ConsoleKeyWaitForAKey, OnlyAKeyEndsTheWaitAndItsWholeBurstIsRead) {
+    const KeyCase& key = GetParam();
+    const ConsoleInput console;
+    ASSERT_TRUE(console.isRealConsole());
+    Wait wait;
+    console.write(notAKey());
+    std::this_thread::sleep_for(kStillWaiting);
+    ASSERT_FALSE(wait.ended()) << "the wait ended before any key";
+    EXPECT_EQ(console.pending(), 0U) << "records left before the key";
+
+    console.write(key.records);
+    ASSERT_TRUE(wait.awaitEnd());
+    EXPECT_EQ(console.pending(), 0U) << "records of the key's burst left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, ConsoleKeyWaitForAKey, testing::ValuesIn(kKeys), rowName<KeyCase>);
 
 TEST(ConsoleKeyWait, AKeyAfterTheBurstIsLeftForTheNextProgram) {
     const ConsoleInput console;
@@ -249,7 +276,7 @@ TEST(ConsoleKeyWait, NoWaitWhenStandardOutputIsNotTheConsole) {
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     SetStdHandle(STD_OUTPUT_HANDLE, file);
     console.write(press('X', L'x'));
-    quendravo::waitForKey();
+    quendravo::waitForKey(kHint);
     EXPECT_EQ(console.pending(), 2U) << "the key was read";
     CloseHandle(file);
 }
@@ -333,12 +360,23 @@ TEST(ConsoleKeyWait, TheProgramWaitsAtTheFarewellForOneKey) {
     console.clearScreen();
     const ProgramInThisConsole program;
     ASSERT_TRUE(program.started());
-    ASSERT_TRUE(console.awaitOnScreen(L"XOLMERITH RINGRAZIA PER LA CORTESE ATTENZIONE!!!"));
+    const std::wstring farewell = L"XOLMERITH RINGRAZIA PER LA CORTESE ATTENZIONE!!!";
+    ASSERT_TRUE(console.awaitOnScreen(L"Premere un tasto per terminare."));
     std::this_thread::sleep_for(kStillWaiting);
     ASSERT_TRUE(program.stillRunning()) << "the farewell did not wait for a key";
+    const COORD atHint = console.cursor();
+    EXPECT_EQ(console.row(atHint.Y).find(L"Premere un tasto per terminare."), 0U)
+        << "the hint not on a line of its own";
+    EXPECT_EQ(console.row(static_cast<SHORT>(atHint.Y - 1)).find(farewell), 0U) << "the hint not below the farewell";
     console.write(press(VK_UP, 0, ENHANCED_KEY));
     EXPECT_EQ(program.awaitExit(), 0);
     EXPECT_EQ(console.pending(), 0U);
+    // Erased, the cursor at the start of its empty line, the farewell kept.
+    EXPECT_EQ(console.shown().find(L"Premere"), std::wstring::npos);
+    EXPECT_EQ(console.cursor().X, 0);
+    EXPECT_EQ(console.cursor().Y, atHint.Y);
+    EXPECT_EQ(console.row(atHint.Y), std::wstring(console.row(atHint.Y).size(), L' '));
+    EXPECT_NE(console.shown().find(farewell), std::wstring::npos);
 }
 
 HANDLE inheritable(const DWORD standard) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "console/key_burst.hpp"
 #include "console/key_wait.hpp"
@@ -11,6 +12,11 @@ namespace quendravo {
 namespace {
 
 constexpr std::size_t kRecordsPerRead = 256;
+
+// The screen that shows the hint, for the handler that erases it when the
+// console ends the program (Ctrl-C, Ctrl-Break, the window closed): the
+// handler runs on a thread of its own and is told nothing else.
+HANDLE hintScreen = INVALID_HANDLE_VALUE;
 
 // Keys that change what other keys mean but do not count as a key press.
 bool isModifierOrLock(const WORD key) {
@@ -74,9 +80,67 @@ void discardRestOfBurst(const HANDLE console) {
     }
 }
 
+void writeToScreen(const HANDLE screen, const std::string_view text) {
+    DWORD written = 0;
+    WriteConsoleA(screen, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+// Through the console itself: the line the cursor stands on cleared, and the
+// cursor at its start.
+void eraseCursorLine(const HANDLE screen) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(screen, &info) == FALSE) {
+        return;
+    }
+    const COORD lineStart{0, info.dwCursorPosition.Y};
+    const auto width = static_cast<DWORD>(info.dwSize.X);
+    DWORD count = 0;
+    FillConsoleOutputCharacterW(screen, L' ', width, lineStart, &count);
+    FillConsoleOutputAttribute(screen, info.wAttributes, width, lineStart, &count);
+    SetConsoleCursorPosition(screen, lineStart);
+}
+
+BOOL WINAPI eraseHintOnEnd(DWORD /*event*/) {
+    eraseCursorLine(hintScreen);
+    return FALSE;  // the console's own handling then ends the program
+}
+
+// Shows the hint on a line of its own for as long as it lives.
+class ShownHint {
+public:
+    ShownHint(const HANDLE screen, const std::string_view hint) : screen_(screen) {
+        if (screen_ == INVALID_HANDLE_VALUE) {
+            return;
+        }
+        hintScreen = screen_;
+        SetConsoleCtrlHandler(eraseHintOnEnd, TRUE);
+        writeToScreen(screen_, "\r\n");
+        writeToScreen(screen_, hint);
+    }
+    ShownHint(const ShownHint&) = delete;
+    ShownHint& operator=(const ShownHint&) = delete;
+    ~ShownHint() {
+        if (screen_ == INVALID_HANDLE_VALUE) {
+            return;
+        }
+        eraseCursorLine(screen_);
+        SetConsoleCtrlHandler(eraseHintOnEnd, FALSE);
+        hintScreen = INVALID_HANDLE_VALUE;
+        CloseHandle(screen_);
+    }
+
+private:
+    HANDLE screen_;
+};
+
+HANDLE openScreen() {
+    return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+}
+
 }  // namespace
 
-void waitForKey() {
+void waitForKey(const std::string_view hint) {
     // The wait keeps the farewell on screen. With standard output in a file
     // or a pipe nobody sees it, and a script must not hang on a key.
     if (!isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
@@ -90,8 +154,11 @@ void waitForKey() {
     if (console == INVALID_HANDLE_VALUE) {
         return;  // no console: a service, a scheduled task, a detached process
     }
-    if (isConsole(console) && awaitKey(console)) {
-        discardRestOfBurst(console);
+    if (isConsole(console)) {
+        const ShownHint shown(openScreen(), hint);
+        if (awaitKey(console)) {
+            discardRestOfBurst(console);
+        }
     }
     CloseHandle(console);
 }

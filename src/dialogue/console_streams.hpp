@@ -20,6 +20,7 @@ struct Console {
 enum class Flow {
     proceed,       // go on with the next step
     inputEnded,    // a value was needed and standard input had no more
+    instantEnded,  // standard input ended where an instant was asked for
     inputFailed,   // standard input could not be read
     outputFailed,  // standard output could not be written
 };

@@ -74,7 +74,7 @@ int runDialogueOn(const Console& console, const KeyWait waitForKey, const Dialog
     const BarQuantities bar = computeBarQuantities(read.inputs);
     writeReport(console, bar);
     if (observer.reportWritten != nullptr) {
-        observer.reportWritten(bar);
+        observer.reportWritten(read.inputs, bar);
     }
 
     const Flow queries = runInstantQueries(console, bar, observer);

@@ -6,6 +6,7 @@
 
 namespace quendravo {
 
+struct BarInputs;
 struct BarQuantities;
 struct DdpReading;
 
@@ -14,7 +15,7 @@ using KeyWait = void (*)();
 // Told what the dialogue has just written, for a front end that shows more
 // than the text, such as the charging curve; an unset member is not called.
 struct DialogueObserver {
-    void (*reportWritten)(const BarQuantities& bar) = nullptr;
+    void (*reportWritten)(const BarInputs& inputs, const BarQuantities& bar) = nullptr;
     void (*readingWritten)(float instant, const DdpReading& reading) = nullptr;
 };
 

@@ -30,7 +30,7 @@ Flow runInstantQueries(const Console& console, const BarQuantities& bar, const D
     while (readYes(console)) {
         const NumberRead instant = promptForNumber(console, texts::kInstantPrompt);
         if (instant.flow != Flow::proceed) {
-            return instant.flow;
+            return instant.flow == Flow::inputEnded ? Flow::instantEnded : instant.flow;
         }
         const DdpReading reading = ddpAt(bar, instant.value);
         writeReading(console, instant.value, reading);

@@ -15,35 +15,33 @@ namespace {
 
 constexpr int kEarlyStopStatus = 1;
 
-// As much of a rejected token as its message quotes.
-constexpr std::size_t kQuotedBytes = 40;
-
 void discardRestOfLine(std::istream& in) { in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
 
 bool isPrintableAscii(const char c) { return c >= ' ' && c <= '~'; }
 
-// The token's first bytes as the message quotes them: plain ASCII, so that
-// no byte typed can garble the line or the terminal.
-struct QuotedToken {
-    std::array<char, kQuotedBytes> bytes;
-    std::size_t length;
-    bool cut;
+}  // namespace
 
-    [[nodiscard]] std::string_view text() const { return {bytes.data(), length}; }
-};
-
-QuotedToken quoted(const TokenText& token) {
-    QuotedToken quote{};
-    quote.length = std::min(token.length, kQuotedBytes);
-    quote.cut = token.overLong || token.length > kQuotedBytes;
-    std::transform(token.bytes.begin(), token.bytes.begin() + static_cast<std::ptrdiff_t>(quote.length),
-                   quote.bytes.begin(), [](const char c) { return isPrintableAscii(c) ? c : '?'; });
+QuotedText quotedForMessage(const std::string_view text, const bool runsOn) {
+    QuotedText quote{};
+    quote.length = std::min(text.size(), kQuotedBytes);
+    quote.cut = runsOn || text.size() > kQuotedBytes;
+    std::transform(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(quote.length), quote.bytes.begin(),
+                   [](const char c) { return isPrintableAscii(c) ? c : '?'; });
     return quote;
 }
 
+bool writeQuoted(std::ostream& err, const std::string_view lead, const std::string_view text,
+                 const std::string_view tail) {
+    const QuotedText quote = quotedForMessage(text, false);
+    const std::string_view cut = quote.cut ? texts::kRejectedCut : std::string_view();
+    return writePieces(err, texts::kNewline, lead, quote.text(), cut, tail, texts::kNewline);
+}
+
+namespace {
+
 // Whether the whole token, its decimal commas made full stops, is a
 // number; `suggestion` then holds it.
-bool suggestsFullStops(const QuotedToken& quote, TokenText& suggestion) {
+bool suggestsFullStops(const QuotedText& quote, TokenText& suggestion) {
     if (quote.cut || quote.text().find(',') == std::string_view::npos) {
         return false;
     }
@@ -54,8 +52,10 @@ bool suggestsFullStops(const QuotedToken& quote, TokenText& suggestion) {
     return numberIn(suggestion).has_value();
 }
 
+}  // namespace
+
 void reportRejectedToken(std::ostream& err, const TokenText& token) {
-    const QuotedToken quote = quoted(token);
+    const QuotedText quote = quotedForMessage(token.kept(), token.overLong);
     const std::string_view cut = quote.cut ? texts::kRejectedCut : std::string_view();
     writePieces(err, texts::kNewline, texts::kRejectedLead, quote.text(), cut, texts::kRejectedTail);
     TokenText suggestion;
@@ -65,9 +65,14 @@ void reportRejectedToken(std::ostream& err, const TokenText& token) {
     writePieces(err, texts::kNewline);
 }
 
+namespace {
+
 std::string_view earlyStopMessage(const Flow flow) {
     if (flow == Flow::outputFailed) {
         return texts::kOutputFailedMessage;
+    }
+    if (flow == Flow::instantEnded) {
+        return texts::kInstantEndedMessage;
     }
     return flow == Flow::inputFailed ? texts::kInputFailedMessage : texts::kInputEndedMessage;
 }
@@ -97,7 +102,16 @@ NumberRead promptForNumber(const Console& console, const std::string_view prompt
 
 bool readYes(const Console& console) {
     char answer = '\0';
-    return static_cast<bool>(console.in >> answer) && (answer == 'S' || answer == 's');
+    if (!(console.in >> answer)) {
+        return false;
+    }
+    if (answer == 'S' || answer == 's') {
+        return true;
+    }
+    if (answer != 'N' && answer != 'n') {
+        writeQuoted(console.err, texts::kTakenAsNoLead, std::string_view(&answer, 1), texts::kTakenAsNoTail);
+    }
+    return false;
 }
 
 Flow flowAfterNo(const Console& console) { return inputFailed(console) ? Flow::inputFailed : Flow::proceed; }

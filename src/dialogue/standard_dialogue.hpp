@@ -6,4 +6,9 @@ namespace quendravo {
 // platform's key wait; returns the exit status.
 int runDialogue();
 
+// The program with its command line: the usage or the version when asked
+// for, a refusal for any other argument, and otherwise the dialogue as
+// runDialogue() runs it.
+int runDialogue(int argc, const char* const* argv);
+
 }  // namespace quendravo

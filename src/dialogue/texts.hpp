@@ -46,9 +46,15 @@ inline constexpr std::string_view kReadingMiddle = " sec. la ddp vale ";
 
 inline constexpr std::string_view kFarewell = "XOLMERITH RINGRAZIA PER LA CORTESE ATTENZIONE!!!";
 
+// Shown on the terminal while the program waits for its last key, and erased
+// when the wait ends.
+inline constexpr std::string_view kKeyHint = "Premere un tasto per terminare.";
+
 // Written to standard error, each on a line of its own.
 inline constexpr std::string_view kInputEndedMessage =
     "quendravo: l'input e' terminato prima che fossero inseriti tutti i valori";
+inline constexpr std::string_view kInstantEndedMessage =
+    "quendravo: l'input e' terminato prima che fosse inserito l'istante";
 inline constexpr std::string_view kInputFailedMessage = "quendravo: impossibile leggere l'input standard";
 inline constexpr std::string_view kOutputFailedMessage = "quendravo: impossibile scrivere sull'output standard";
 
@@ -61,5 +67,29 @@ inline constexpr std::string_view kRejectedTail =
     "\" non e' un numero valido: si attende un numero, con il punto come separatore decimale";
 inline constexpr std::string_view kSuggestionLead = ", forse ";
 inline constexpr std::string_view kSuggestionTail = "?";
+
+// Written to standard error, on a line of its own, for an answer to the
+// yes/no question that was neither yes nor no: the character as the refusal
+// quotes a token.
+inline constexpr std::string_view kTakenAsNoLead = "quendravo: risposta \"";
+inline constexpr std::string_view kTakenAsNoTail = "\" intesa come no (solo s o S vale si')";
+
+// The command line: a usage for --help and -h, the name before the version
+// for --version, and a line on standard error for anything else, quoting the
+// first argument that is not understood.
+inline constexpr std::string_view kUsage =
+    "Uso: quendravo [--help | -h | --version]\n"
+    "\n"
+    "Calcola la resistenza, la forza elettromotrice massima, la capacita' e la curva\n"
+    "di carica di una sbarra conduttrice che scorre in un campo magnetico uniforme.\n"
+    "I valori si inseriscono dall'input standard, in risposta alle domande.\n"
+    "\n"
+    "  -h, --help   mostra questo aiuto ed esce\n"
+    "  --version    mostra la versione ed esce\n"
+    "\n"
+    "Per tutto il resto: man quendravo\n";
+inline constexpr std::string_view kVersionLead = "quendravo ";
+inline constexpr std::string_view kArgumentLead = "quendravo: argomento \"";
+inline constexpr std::string_view kArgumentTail = "\" non previsto (si veda quendravo --help)";
 
 }  // namespace quendravo::texts

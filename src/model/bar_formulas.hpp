@@ -6,9 +6,9 @@
 
 namespace quendravo {
 
-// The bar formulas, written once for an intermediate type Wide that is built
+// The bar formulas, written once for an intermediate type that is built
 // explicitly from float and double and converts explicitly back to them. Every
-// formula keeps its intermediate results in Wide and rounds to single
+// formula keeps its intermediate results in that type and rounds to single
 // precision only once, when the result is stored in its field: the printed
 // digits depend on it, and double in its place changes some of them. The
 // model evaluates them in Extended; its tests also in the native x87 type, to
@@ -22,10 +22,10 @@ inline double powerOfE(const double exponent) {
     return std::isnan(exponent) ? exponent : std::pow(static_cast<double>(kEulerE), exponent);
 }
 
-template <typename Wide>
+template <typename Intermediate>
 BarQuantities barQuantitiesIn(const BarInputs& inputs) {
-    const auto widen = [](const auto value) { return Wide(value); };
-    const auto store = [](const Wide& value) { return static_cast<float>(value); };
+    const auto widen = [](const auto value) { return Intermediate(value); };
+    const auto store = [](const Intermediate& value) { return static_cast<float>(value); };
     // The square goes through the double power function; squaring a single
     // in double is exact, so its result does not depend on the library.
     const float radiusSquared = static_cast<float>(std::pow(static_cast<double>(inputs.radius), 2.0));
@@ -51,15 +51,15 @@ BarQuantities barQuantitiesIn(const BarInputs& inputs) {
     };
 }
 
-template <typename Wide>
+template <typename Intermediate>
 DdpReading ddpReadingIn(const BarQuantities& bar, const float instant) {
     // The time constant stays in extended precision: it is never stored.
-    const Wide timeConstant = Wide(bar.resistance) * Wide(bar.capacitance);
+    const Intermediate timeConstant = Intermediate(bar.resistance) * Intermediate(bar.capacitance);
     // The sign change is the last step: on the instant instead it would turn
     // a NaN quotient into a NaN of the other sign, printed differently.
-    const double exponent = static_cast<double>(-(Wide(instant) / timeConstant));
+    const double exponent = static_cast<double>(-(Intermediate(instant) / timeConstant));
     const float decay = static_cast<float>(powerOfE(exponent));
-    const float computed = static_cast<float>((Wide(1.0F) - Wide(decay)) * Wide(bar.femmax));
+    const float computed = static_cast<float>((Intermediate(1.0F) - Intermediate(decay)) * Intermediate(bar.femmax));
     // A NaN on either side fails the comparison and gives the plain reading.
     if (computed >= bar.femmax) {
         return DdpReading{.value = bar.femmax, .clamped = true};

@@ -41,4 +41,16 @@ BarQuantities computeBarQuantities(const BarInputs& inputs);
 // start of the motion, along the charging curve of the bar's own RC circuit.
 DdpReading ddpAt(const BarQuantities& bar, float instant);
 
+// The bar's time constant R C, rounded once to single precision: a value to
+// show beside the report. ddpAt keeps the product unrounded.
+float timeConstantOf(const BarQuantities& bar);
+
+// The distance the bar has covered `instant` seconds after the start, rounded
+// once, as the distance to ddpmax is.
+float distanceCovered(const BarInputs& inputs, float instant);
+
+// Whether the ends charge along a curve worth drawing: a finite, positive
+// resistance, capacitance, time to ddpmax and femmax. A NaN fails them all.
+bool hasChargingCurve(const BarQuantities& bar);
+
 }  // namespace quendravo

@@ -21,9 +21,10 @@ namespace {
 using Kind = ExtendedArithmetic::Kind;
 using Parts = ExtendedArithmetic::Parts;
 
-constexpr int kHalfBits = 64;  // in each half of a Wide, and in a significand
-constexpr int kWideBits = 2 * kHalfBits;
-constexpr int kTopBitIndex = kHalfBits - 1;
+// --- Values ---
+
+constexpr int kSignificandBits = 64;
+constexpr int kTopBitIndex = kSignificandBits - 1;
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << kTopBitIndex;
 constexpr std::uint64_t kQuietBit = kTopBit >> 1;
@@ -32,78 +33,93 @@ constexpr std::uint16_t kX87SpecialExponent = 0x7FFFU;  // of infinities and NaN
 // The x87 "real indefinite": negative, with only the integer and quiet bits.
 constexpr Parts kDefaultNaN{.kind = Kind::nan, .negative = true, .exponent = 0, .significand = kTopBit | kQuietBit};
 
-// An unsigned 128-bit integer in two halves, since standard C++ has none.
-struct Wide {
+constexpr Parts zeroOf(const bool negative) {
+    return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
+}
+
+constexpr Parts infinityOf(const bool negative) {
+    return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
+}
+
+// --- Unsigned 128-bit integers ---
+
+// In two halves, since standard C++ has none.
+struct Uint128 {
     std::uint64_t high;
     std::uint64_t low;
 };
 
-inline bool isZero(const Wide& value) { return value.high == 0 && value.low == 0; }
+constexpr int kHalfBits = 64;
+constexpr int kUint128Bits = 2 * kHalfBits;
 
-inline Wide sum(const Wide& left, const Wide& right) {
+inline bool isZero(const Uint128& value) { return value.high == 0 && value.low == 0; }
+
+// Both modulo 2^128: the halves wrap around, and the wrap of the low half is
+// the carry or borrow into the high one.
+inline Uint128 sum(const Uint128& left, const Uint128& right) {
     const std::uint64_t low = left.low + right.low;
-    return Wide{.high = left.high + right.high + (low < left.low ? 1U : 0U), .low = low};
+    return Uint128{.high = left.high + right.high + (low < left.low ? 1U : 0U), .low = low};
 }
 
-inline Wide difference(const Wide& left, const Wide& right) {
-    return Wide{.high = left.high - right.high - (left.low < right.low ? 1U : 0U), .low = left.low - right.low};
+inline Uint128 difference(const Uint128& left, const Uint128& right) {
+    return Uint128{.high = left.high - right.high - (left.low < right.low ? 1U : 0U), .low = left.low - right.low};
 }
 
-inline Wide shiftedLeft(const Wide& value, const int bits) {
+inline Uint128 shiftedLeft(const Uint128& value, const int bits) {
     if (bits == 0) {
         return value;
     }
-    if (bits >= kWideBits) {
-        return Wide{.high = 0, .low = 0};
+    if (bits >= kUint128Bits) {
+        return Uint128{.high = 0, .low = 0};
     }
     if (bits < kHalfBits) {
-        return Wide{.high = (value.high << bits) | (value.low >> (kHalfBits - bits)), .low = value.low << bits};
+        return Uint128{.high = (value.high << bits) | (value.low >> (kHalfBits - bits)), .low = value.low << bits};
     }
-    return Wide{.high = value.low << (bits - kHalfBits), .low = 0};
+    return Uint128{.high = value.low << (bits - kHalfBits), .low = 0};
 }
 
-inline Wide shiftedRight(const Wide& value, const int bits) {
+inline Uint128 shiftedRight(const Uint128& value, const int bits) {
     if (bits == 0) {
         return value;
     }
-    if (bits >= kWideBits) {
-        return Wide{.high = 0, .low = 0};
+    if (bits >= kUint128Bits) {
+        return Uint128{.high = 0, .low = 0};
     }
     if (bits < kHalfBits) {
-        return Wide{.high = value.high >> bits, .low = (value.low >> bits) | (value.high << (kHalfBits - bits))};
+        return Uint128{.high = value.high >> bits, .low = (value.low >> bits) | (value.high << (kHalfBits - bits))};
     }
-    return Wide{.high = 0, .low = value.high >> (bits - kHalfBits)};
+    return Uint128{.high = 0, .low = value.high >> (bits - kHalfBits)};
 }
 
 // The lowest 1 to 128 bits.
-inline Wide lowestBits(const Wide& value, const int bits) {
-    if (bits >= kWideBits) {
+inline Uint128 lowestBits(const Uint128& value, const int bits) {
+    if (bits >= kUint128Bits) {
         return value;
     }
     if (bits > kHalfBits) {
-        return Wide{.high = value.high & ((std::uint64_t{1} << (bits - kHalfBits)) - 1), .low = value.low};
+        return Uint128{.high = value.high & ((std::uint64_t{1} << (bits - kHalfBits)) - 1), .low = value.low};
     }
     if (bits == kHalfBits) {
-        return Wide{.high = 0, .low = value.low};
+        return Uint128{.high = 0, .low = value.low};
     }
-    return Wide{.high = 0, .low = value.low & ((std::uint64_t{1} << bits) - 1)};
+    return Uint128{.high = 0, .low = value.low & ((std::uint64_t{1} << bits) - 1)};
 }
 
-inline int leadingZeros(const Wide& value) {
+inline int leadingZeros(const Uint128& value) {
     return value.high != 0 ? std::countl_zero(value.high) : kHalfBits + std::countl_zero(value.low);
 }
 
 constexpr int kDigitBits = kHalfBits / 2;
 
-inline Wide fullProduct(const std::uint64_t left, const std::uint64_t right) {
-    constexpr std::uint64_t kHalf = (std::uint64_t{1} << kDigitBits) - 1;
-    const std::uint64_t lowLow = (left & kHalf) * (right & kHalf);
-    const std::uint64_t lowHigh = (left & kHalf) * (right >> kDigitBits);
-    const std::uint64_t highLow = (left >> kDigitBits) * (right & kHalf);
+inline Uint128 fullProduct(const std::uint64_t left, const std::uint64_t right) {
+    constexpr std::uint64_t kDigitMask = (std::uint64_t{1} << kDigitBits) - 1;
+    const std::uint64_t lowLow = (left & kDigitMask) * (right & kDigitMask);
+    const std::uint64_t lowHigh = (left & kDigitMask) * (right >> kDigitBits);
+    const std::uint64_t highLow = (left >> kDigitBits) * (right & kDigitMask);
     const std::uint64_t highHigh = (left >> kDigitBits) * (right >> kDigitBits);
-    const std::uint64_t middle = (lowLow >> kDigitBits) + (lowHigh & kHalf) + (highLow & kHalf);
-    return Wide{.high = highHigh + (lowHigh >> kDigitBits) + (highLow >> kDigitBits) + (middle >> kDigitBits),
-                .low = (middle << kDigitBits) | (lowLow & kHalf)};
+    const std::uint64_t middle = (lowLow >> kDigitBits) + (lowHigh & kDigitMask) + (highLow & kDigitMask);
+    return Uint128{.high = highHigh + (lowHigh >> kDigitBits) + (highLow >> kDigitBits) + (middle >> kDigitBits),
+                   .low = (middle << kDigitBits) | (lowLow & kDigitMask)};
 }
 
 struct QuotientDigit {
@@ -114,7 +130,7 @@ struct QuotientDigit {
 // (high * 2^64 + low) / divisor for a divisor with its top bit set and
 // high below it, so that the quotient fits: long division in 32-bit digits
 // (Knuth's algorithm D, as in Hacker's Delight).
-inline QuotientDigit divideWide(const std::uint64_t high, const std::uint64_t low, const std::uint64_t divisor) {
+inline QuotientDigit divide128By64(const std::uint64_t high, const std::uint64_t low, const std::uint64_t divisor) {
     constexpr std::uint64_t kBase = std::uint64_t{1} << kDigitBits;
     const std::uint64_t divisorHigh = divisor >> kDigitBits;
     const std::uint64_t divisorLow = divisor & (kBase - 1);
@@ -130,6 +146,8 @@ inline QuotientDigit divideWide(const std::uint64_t high, const std::uint64_t lo
             break;
         }
     }
+    // Modulo 2^64, as the digits' products are: the true partial remainder
+    // is below the divisor, so the wrap-around of the terms cancels out.
     const std::uint64_t partial = high * kBase + lowHigh - first * divisor;
 
     std::uint64_t second = partial / divisorHigh;
@@ -141,8 +159,11 @@ inline QuotientDigit divideWide(const std::uint64_t high, const std::uint64_t lo
             break;
         }
     }
+    // Modulo 2^64 again, for the same reason.
     return QuotientDigit{.quotient = first * kBase + second, .remainder = partial * kBase + lowLow - second * divisor};
 }
+
+// --- Rounding ---
 
 // A binary interchange format, by the exponents of its largest and smallest
 // normal numbers.
@@ -152,7 +173,7 @@ struct Format {
     std::int32_t maxExponent;
 };
 
-constexpr Format kX87Format{.precision = kHalfBits, .minExponent = -16382, .maxExponent = 16383};
+constexpr Format kX87Format{.precision = kSignificandBits, .minExponent = -16382, .maxExponent = 16383};
 constexpr Format kDoubleFormat{.precision = 53, .minExponent = -1022, .maxExponent = 1023};
 constexpr Format kFloatFormat{.precision = 24, .minExponent = -126, .maxExponent = 127};
 
@@ -167,7 +188,7 @@ struct Rounded {
 // nearest even in the format, its denormals included. A result that is not
 // exact must arrive with its lowest bit set (sticky), and with the bits the
 // format keeps at least two places above it.
-inline Rounded roundedTo(const Format& format, const Wide& significand, const std::int32_t exponent) {
+inline Rounded roundedTo(const Format& format, const Uint128& significand, const std::int32_t exponent) {
     // The bits dropped from the high half; the format keeps at most 64.
     std::int32_t dropped = kHalfBits - format.precision;
     if (exponent < format.minExponent) {
@@ -191,7 +212,7 @@ inline Rounded roundedTo(const Format& format, const Wide& significand, const st
     Rounded rounded{.magnitude = magnitude, .unitExponent = exponent - kTopBitIndex + dropped, .overflow = false};
     if (roundBit && (sticky || (magnitude & 1U) != 0)) {
         ++rounded.magnitude;
-        const std::uint64_t carried = format.precision == kHalfBits ? 0 : std::uint64_t{1} << format.precision;
+        const std::uint64_t carried = format.precision == kSignificandBits ? 0 : std::uint64_t{1} << format.precision;
         if (rounded.magnitude == carried) {
             rounded.magnitude = std::uint64_t{1} << (format.precision - 1);
             ++rounded.unitExponent;
@@ -204,10 +225,10 @@ inline Rounded roundedTo(const Format& format, const Wide& significand, const st
 
 inline Parts fromRounded(const Rounded& rounded, const bool negative) {
     if (rounded.overflow) {
-        return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
+        return infinityOf(negative);
     }
     if (rounded.magnitude == 0) {
-        return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
+        return zeroOf(negative);
     }
     const int zeros = std::countl_zero(rounded.magnitude);
     return Parts{.kind = Kind::finite,
@@ -216,9 +237,11 @@ inline Parts fromRounded(const Rounded& rounded, const bool negative) {
                  .significand = rounded.magnitude << zeros};
 }
 
-inline Parts roundedResult(const Wide& significand, const std::int32_t exponent, const bool negative) {
+inline Parts roundedResult(const Uint128& significand, const std::int32_t exponent, const bool negative) {
     return fromRounded(roundedTo(kX87Format, significand, exponent), negative);
 }
+
+// --- Float and double ---
 
 // An interchange format's bit fields.
 struct Layout {
@@ -246,7 +269,7 @@ inline Parts decoded(const Layout& layout, const std::uint64_t bits) {
     }
     if (biased == allOnes) {
         if (fraction == 0) {
-            return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
+            return infinityOf(negative);
         }
         return Parts{.kind = Kind::nan,
                      .negative = negative,
@@ -254,7 +277,7 @@ inline Parts decoded(const Layout& layout, const std::uint64_t bits) {
                      .significand = kTopBit | kQuietBit | (fraction << fractionShift)};
     }
     if (fraction == 0) {
-        return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
+        return zeroOf(negative);
     }
     const int zeros = std::countl_zero(fraction);
     return Parts{.kind = Kind::finite,
@@ -268,22 +291,6 @@ inline Parts decoded(const Layout& layout, const std::uint64_t bits) {
 inline std::uint64_t encoded(const Layout& layout, const Parts& value) {
     const std::uint64_t sign = value.negative ? std::uint64_t{1} << (layout.fractionBits + layout.exponentBits) : 0;
     const std::uint64_t allOnes = (std::uint64_t{1} << layout.exponentBits) - 1;
-    if (value.kind == Kind::finite && value.exponent >= layout.format.minExponent &&
-        value.exponent <= layout.format.maxExponent) {
-        // A normal number of the format, unless it rounds up past the largest:
-        // a carry out of the fraction goes into the exponent, and out of the
-        // largest exponent gives the infinity.
-        const int dropped = kTopBitIndex - layout.fractionBits;
-        const std::uint64_t rest = value.significand & ((std::uint64_t{1} << dropped) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-        const std::uint64_t fractionMask = (std::uint64_t{1} << layout.fractionBits) - 1;
-        const auto biased = static_cast<std::uint64_t>(std::int64_t{value.exponent} + layout.format.maxExponent);
-        std::uint64_t bits = (biased << layout.fractionBits) | ((value.significand >> dropped) & fractionMask);
-        if (rest > half || (rest == half && (bits & 1U) != 0)) {
-            ++bits;
-        }
-        return sign | bits;
-    }
     switch (value.kind) {
         case Kind::zero:
             return sign;
@@ -291,14 +298,16 @@ inline std::uint64_t encoded(const Layout& layout, const Parts& value) {
             return sign | (allOnes << layout.fractionBits);
         case Kind::nan:
             return sign | (allOnes << layout.fractionBits) |
-                   ((value.significand << 1) >> (kHalfBits - layout.fractionBits));
+                   ((value.significand << 1) >> (kSignificandBits - layout.fractionBits));
         case Kind::finite:
             break;
     }
-    const Rounded rounded = roundedTo(layout.format, Wide{.high = value.significand, .low = 0}, value.exponent);
+    const Rounded rounded = roundedTo(layout.format, Uint128{.high = value.significand, .low = 0}, value.exponent);
     if (rounded.overflow) {
         return sign | (allOnes << layout.fractionBits);
     }
+    // A denormal, or zero, is its magnitude. A denormal that rounds up to the
+    // smallest normal number comes out right either way.
     const std::uint64_t hidden = std::uint64_t{1} << layout.fractionBits;
     if (rounded.magnitude < hidden) {
         return sign | rounded.magnitude;
@@ -307,6 +316,8 @@ inline std::uint64_t encoded(const Layout& layout, const Parts& value) {
                                                    layout.format.maxExponent);
     return sign | (biased << layout.fractionBits) | (rounded.magnitude - hidden);
 }
+
+// --- The operations ---
 
 inline Parts withSign(Parts value, const bool negative) {
     value.negative = negative;
@@ -359,19 +370,17 @@ inline Parts added(Parts left, Parts right) {
     }
     // One bit of headroom above the larger for a carry; the smaller's bits
     // shifted out are kept as a sticky lowest bit.
-    const Wide larger{.high = left.significand >> 1, .low = left.significand << kTopBitIndex};
-    Wide smaller{.high = right.significand >> 1, .low = right.significand << kTopBitIndex};
+    const Uint128 larger{.high = left.significand >> 1, .low = left.significand << kTopBitIndex};
+    Uint128 smaller{.high = right.significand >> 1, .low = right.significand << kTopBitIndex};
     const std::int32_t distance = left.exponent - right.exponent;
-    if (distance >= kWideBits) {
-        smaller = Wide{.high = 0, .low = 1};
-    } else if (distance > 0) {
+    if (distance > 0) {
         const bool inexact = !isZero(lowestBits(smaller, distance));
         smaller = shiftedRight(smaller, distance);
         smaller.low |= inexact ? 1U : 0U;
     }
-    const Wide total = left.negative == right.negative ? sum(larger, smaller) : difference(larger, smaller);
+    const Uint128 total = left.negative == right.negative ? sum(larger, smaller) : difference(larger, smaller);
     if (isZero(total)) {
-        return Parts{.kind = Kind::zero, .negative = false, .exponent = 0, .significand = 0};
+        return zeroOf(false);
     }
     const int zeros = leadingZeros(total);
     return roundedResult(shiftedLeft(total, zeros), left.exponent + 1 - zeros, left.negative);
@@ -386,9 +395,9 @@ Parts multipliedSpecial(const Parts& left, const Parts& right) {
         if (left.kind == Kind::zero || right.kind == Kind::zero) {
             return kDefaultNaN;
         }
-        return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
+        return infinityOf(negative);
     }
-    return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
+    return zeroOf(negative);
 }
 
 inline Parts multiplied(const Parts& left, const Parts& right) {
@@ -396,7 +405,7 @@ inline Parts multiplied(const Parts& left, const Parts& right) {
         return multipliedSpecial(left, right);
     }
     const bool negative = left.negative != right.negative;
-    const Wide product = fullProduct(left.significand, right.significand);
+    const Uint128 product = fullProduct(left.significand, right.significand);
     const int zeros = leadingZeros(product);  // 0 or 1
     return roundedResult(shiftedLeft(product, zeros), left.exponent + right.exponent + 1 - zeros, negative);
 }
@@ -410,9 +419,9 @@ Parts dividedSpecial(const Parts& left, const Parts& right) {
         return kDefaultNaN;
     }
     if (left.kind == Kind::infinity || right.kind == Kind::zero) {
-        return Parts{.kind = Kind::infinity, .negative = negative, .exponent = 0, .significand = 0};
+        return infinityOf(negative);
     }
-    return Parts{.kind = Kind::zero, .negative = negative, .exponent = 0, .significand = 0};
+    return zeroOf(negative);
 }
 
 inline Parts divided(const Parts& left, const Parts& right) {
@@ -422,21 +431,24 @@ inline Parts divided(const Parts& left, const Parts& right) {
     const bool negative = left.negative != right.negative;
     // A 64-bit quotient with its top bit set: the dividend's significand is
     // placed 64 or 63 bits up, as it is below the divisor's or not. The
-    // remainder against half the divisor gives the bits below.
+    // remainder against half the divisor gives the bits below; it is never
+    // exactly half, which would need 2^64 or more to divide the divisor.
     const bool smaller = left.significand < right.significand;
     const std::uint64_t high = smaller ? left.significand : left.significand >> 1;
     const std::uint64_t low = smaller ? 0 : left.significand << kTopBitIndex;
-    const QuotientDigit digit = divideWide(high, low, right.significand);
+    const QuotientDigit digit = divide128By64(high, low, right.significand);
     const std::uint64_t rest = right.significand - digit.remainder;
     std::uint64_t below = 0;
     if (digit.remainder != 0) {
-        below = digit.remainder > rest ? kTopBit | 1U : digit.remainder == rest ? kTopBit : 1U;
+        below = digit.remainder > rest ? kTopBit | 1U : 1U;
     }
-    const Wide quotient{.high = digit.quotient, .low = below};
+    const Uint128 quotient{.high = digit.quotient, .low = below};
     return roundedResult(quotient, left.exponent - right.exponent - (smaller ? 1 : 0), negative);
 }
 
 }  // namespace
+
+// --- Extended ---
 
 Extended::Extended(const float value) : parts_(decoded(kFloatLayout, bitsAs<std::uint32_t>(value))) {}
 

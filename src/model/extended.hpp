@@ -24,7 +24,10 @@ namespace quendravo {
 // same everywhere: an invalid operation (0/0, inf - inf, 0 * inf, inf / inf)
 // gives the negative default NaN; a single NaN operand comes out as it went
 // in; of two NaN operands the one with the larger significand wins, and of
-// two with the same significand the positive one.
+// two with the same significand the positive one. These are the x87's rules
+// for values already loaded into its registers, which is what an Extended
+// holds: a float's or double's payload moved to the top of the 64 bits, a
+// signalling NaN made quiet by the load.
 class Extended {
 public:
     explicit Extended(float value);

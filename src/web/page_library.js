@@ -11,23 +11,36 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  quendravo_await_key__sig: "v",
-  quendravo_await_key: function () {
-    return Asyncify.handleAsync(() => Module.page.keyPressed());
+  quendravo_await_key__sig: "vi",
+  quendravo_await_key: function (hint) {
+    const text = UTF8ToString(hint);
+    return Asyncify.handleAsync(() => Module.page.keyPressed(text));
   },
 
   quendravo_show_written: function (stream, bytes, count) {
     Module.page.written(stream, HEAPU8.slice(bytes, bytes + count));
   },
 
-  quendravo_show_curve: function (times, volts, count, femmax, timeToDdpMax, timeLabels, voltLabels) {
+  quendravo_show_bar_inputs: function (written) {
+    Module.page.barInputs(UTF8ToString(written).split("\n").slice(0, -1));
+  },
+
+  quendravo_show_axis: function (axis, ticks, count, scale, prefix, labels) {
+    Module.page.axis(axis, {
+      ticks: HEAPF32.slice(ticks >> 2, (ticks >> 2) + count),
+      scale,
+      prefix: UTF8ToString(prefix),
+      labels: UTF8ToString(labels).split("\n").slice(0, -1),
+    });
+  },
+
+  quendravo_show_curve: function (times, volts, count, femmax, timeToDdpMax, timeConstant) {
     Module.page.curve({
       times: HEAPF32.slice(times >> 2, (times >> 2) + count),
       volts: HEAPF32.slice(volts >> 2, (volts >> 2) + count),
       femmax,
       timeToDdpMax,
-      timeLabels: UTF8ToString(timeLabels).split("\n"),
-      voltLabels: UTF8ToString(voltLabels).split("\n"),
+      timeConstant,
     });
   },
 
@@ -41,5 +54,25 @@ mergeInto(LibraryManager.library, {
 
   quendravo_show_run_ended: function (status) {
     Module.page.ended(status);
+  },
+
+  quendravo_lab_take_text: function (buffer, count) {
+    HEAPU8.set(Module.page.text.subarray(0, count), buffer);
+  },
+
+  quendravo_lab_show_read: function (accepted, value, text) {
+    Module.page.read(accepted !== 0, value, UTF8ToString(text));
+  },
+
+  quendravo_lab_show_report: function (values, count, written) {
+    Module.page.report(HEAPF32.slice(values >> 2, (values >> 2) + count), UTF8ToString(written).split("\n"));
+  },
+
+  quendravo_lab_show_moment: function (values, count, written) {
+    Module.page.moment(HEAPF32.slice(values >> 2, (values >> 2) + count), UTF8ToString(written).split("\n"));
+  },
+
+  quendravo_lab_instant: function (index) {
+    return Module.page.instants[index];
   },
 });

@@ -191,13 +191,24 @@ void checkRejection(const std::string& line, const std::string& quotedInput) {
     }
 }
 
+// A line telling that an answer counts as no: one character, plain ASCII.
+bool isTakenAsNo(const std::string& line) {
+    return line.size() == texts::kTakenAsNoLead.size() + 1 + texts::kTakenAsNoTail.size() &&
+           line.starts_with(texts::kTakenAsNoLead) && line.ends_with(texts::kTakenAsNoTail) &&
+           isPrintableAscii(line[texts::kTakenAsNoLead.size()]);
+}
+
+bool isEndOfInput(const std::string& line) {
+    return line == texts::kInputEndedMessage || line == texts::kInstantEndedMessage;
+}
+
 struct ErrorLines {
     std::size_t rejections = 0;
     std::string stop;  // the message of an early stop, if any
 };
 
 // Standard error holds lines that each start on a line of their own: the
-// rejected tokens, then at most one early stop, last.
+// rejected tokens and answers taken as no, then at most one early stop, last.
 ErrorLines checkErrorLines(const std::string& err, const std::string& input) {
     const std::string quotedInput = asQuoted(input);
     ErrorLines lines;
@@ -206,9 +217,9 @@ ErrorLines checkErrorLines(const std::string& err, const std::string& input) {
         const std::size_t end = err.find('\n', at + 1);
         require(err[at] == '\n' && end != std::string::npos, "a message not on a line of its own");
         const std::string line = err.substr(at + 1, end - at - 1);
-        if (line == texts::kInputEndedMessage || line == texts::kOutputFailedMessage) {
+        if (isEndOfInput(line) || line == texts::kOutputFailedMessage) {
             lines.stop = line;
-        } else {
+        } else if (!isTakenAsNo(line)) {
             require(line != texts::kInputFailedMessage, "a read error reading from a string");
             checkRejection(line, quotedInput);
             ++lines.rejections;
@@ -233,7 +244,7 @@ void checkPromptsAnswered(const std::string& out, const ErrorLines& lines, const
     }
     inputsTaken += out.find(texts::kAreaLabel) != std::string::npos ? 1 : 0;
     const std::size_t instantsShown = count(out, joined({texts::kNewline, texts::kInstantPrompt}));
-    const std::size_t ended = lines.stop == texts::kInputEndedMessage ? 1 : 0;
+    const std::size_t ended = isEndOfInput(lines.stop) ? 1 : 0;
     const std::size_t answered = inputsTaken + count(out, texts::kReadingLead) + lines.rejections + ended;
     if (limited) {
         require(lines.rejections + ended <= shown + instantsShown, "a rejected token without its prompt");

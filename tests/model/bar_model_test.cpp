@@ -134,6 +134,44 @@ TEST(BarQuantities, DegenerateInputsGiveInfinitiesAndNaNs) {
     EXPECT_TRUE(std::isinf(giant.chargeForce) || std::isinf(giant.inducedField));
 }
 
+TEST(BarQuantities, TimeConstantIsTheProductRoundedOnce) {
+    EXPECT_EQ(printed(timeConstantOf(computeBarQuantities(kCopperBar))), "1.50518e-19");
+    EXPECT_EQ(printed(timeConstantOf(computeBarQuantities(kUnitBar))), "8.854e-12");
+    // Rounded once: the product of the two stored floats, not a float times a float.
+    const BarQuantities bar = computeBarQuantities(kCopperBar);
+    EXPECT_EQ(timeConstantOf(bar), static_cast<float>(static_cast<double>(bar.resistance) * bar.capacitance));
+}
+
+TEST(BarQuantities, DistanceCoveredReachesTheDistanceToDdpMax) {
+    const BarQuantities bar = computeBarQuantities(kCopperBar);
+    EXPECT_EQ(distanceCovered(kCopperBar, bar.timeToDdpMax), bar.distanceToDdpMax);
+    EXPECT_EQ(printed(distanceCovered(kCopperBar, 1.5e-19F)), "1.5e-18");
+    EXPECT_EQ(distanceCovered(kCopperBar, 0.0F), 0.0F);
+}
+
+TEST(BarQuantities, ChargingCurveOnlyForABarThatCharges) {
+    struct CurveCase {
+        const char* name;
+        BarInputs inputs;
+        bool charges;
+    };
+    const CurveCase cases[] = {
+        {"copper", kCopperBar, true},
+        {"unit", kUnitBar, true},
+        {"zero field", {0, 10, 2, 1.7e-8F, 0.01F}, false},
+        {"zero radius", {0.5F, 10, 2, 1.7e-8F, 0}, false},
+        {"zero length", {0.5F, 10, 0, 1.7e-8F, 0.01F}, false},
+        {"reversed field", {-0.5F, 10, 2, 1.7e-8F, 0.01F}, false},
+        {"reversed speed", {0.5F, -10, 2, 1.7e-8F, 0.01F}, false},
+        {"overflow", {1e30F, 1e30F, 1e30F, 1e30F, 1e30F}, false},
+        {"nan", {0.5F, 10, 2, std::nanf(""), 0.01F}, false},
+    };
+    for (const CurveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hasChargingCurve(computeBarQuantities(c.inputs)), c.charges);
+    }
+}
+
 struct ReadingCase {
     const char* name;
     BarInputs inputs;

@@ -72,6 +72,43 @@ TEST(Extended, SignedZeros) {
     EXPECT_EQ(bitsOf(static_cast<double>(-zero)), 0x8000000000000000U);
 }
 
+// The finite normal x87 value of an image, made exactly from doubles: the
+// significand in two 32-bit halves, each scaled by powers of two.
+Extended fromImage(const Image& image) {
+    constexpr int kBias = 0x3FFF;
+    const auto scaled = [](Extended value, int exponent) {
+        for (; exponent > 1000; exponent -= 1000) {
+            value = value * Extended(0x1p1000);
+        }
+        for (; exponent < -1000; exponent += 1000) {
+            value = value * Extended(0x1p-1000);
+        }
+        return value * Extended(std::ldexp(1.0, exponent));
+    };
+    const int exponent = (image.signAndExponent & 0x7FFF) - kBias - 63;
+    const Extended magnitude = scaled(Extended(static_cast<double>(image.significand >> 32)), exponent + 32) +
+                               scaled(Extended(static_cast<double>(image.significand & 0xFFFFFFFFU)), exponent);
+    return (image.signAndExponent & 0x8000U) != 0 ? -magnitude : magnitude;
+}
+
+// Cases that the random operands of the differential test below miss, each
+// of which a one-line fault in the rounding gets wrong: the x87's results.
+TEST(Extended, HardCasesFromTheX87) {
+    // The subtrahend's lowest bit, shifted out, must still round the
+    // difference down, below the power of two.
+    const Image minuend{0x8000000000000001U, 0xBF82};
+    const Image subtrahend{0x8000000000000000U, 0xBFC3};
+    ASSERT_EQ(fromImage(minuend).x87Image(), minuend);
+    EXPECT_EQ((fromImage(minuend) - fromImage(subtrahend)).x87Image(), (Image{0xFFFFFFFFFFFFFFFFU, 0x3FC2}));
+
+    // A product exactly halfway between two x87 denormals goes to the even one.
+    const Image left{0xABDF800000000000U, 0x9F18};
+    const Image right{0xBD21397B1CF30000U, 0xA0E7};
+    ASSERT_EQ(fromImage(left).x87Image(), left);
+    ASSERT_EQ(fromImage(right).x87Image(), right);
+    EXPECT_EQ((fromImage(left) * fromImage(right)).x87Image(), (Image{0x7EFA4FE6EB521726U, 0x0000}));
+}
+
 struct NaNCase {
     const char* name;
     Extended result;

@@ -1,147 +1,42 @@
-// The page in the system's Chromium, served from 127.0.0.1 by a static
-// server of the test's own: transcripts typed line by line, the charging
-// curve, the farewell's key and the restart, the single file opened from a
-// folder, and the time to the first prompt.
-//
-// Environment (set by ctest): QUENDRAVO_PAGE_DIR, the built page;
-// QUENDRAVO_TRANSCRIPTS_DIR, the fixtures; QUENDRAVO_TEST_OUTPUT, where the
-// screenshot and the timings go; QUENDRAVO_CHROMIUM, the browser.
+// The dialogue in the system's Chromium: transcripts typed line by line,
+// the charging curve, the farewell's key and the restart, the single file
+// opened from a folder, and the time to the first prompt.
 
 import assert from "node:assert/strict";
-import { readFileSync, mkdirSync, writeFileSync } from "node:fs";
-import { createServer } from "node:http";
+import { readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 
-import { chromium } from "playwright-core";
+import {
+  copperBar, firstPrompt, fixture, fixtureLines, openPage as openServedPage, outputDir, pageDir, startPageServer,
+  typeLines, waitForKeyWait, waitForOutputEnding,
+} from "./page_support.mjs";
 
-const pageDir = process.env.QUENDRAVO_PAGE_DIR;
-const transcriptsDir = process.env.QUENDRAVO_TRANSCRIPTS_DIR;
-const outputDir = process.env.QUENDRAVO_TEST_OUTPUT;
-const chromiumPath = process.env.QUENDRAVO_CHROMIUM ?? "/usr/bin/chromium";
-
-const contentTypes = {
-  ".html": "text/html; charset=utf-8",
-  ".css": "text/css",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-};
-// The machine may have no network: nothing in the browser may try it.
-const quietChromium = [
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-default-apps",
-  "--disable-domain-reliability",
-  "--disable-extensions",
-  "--disable-sync",
-  "--no-first-run",
-  "--no-default-browser-check",
-];
+const loadsTimed = 10;
 // So that a test can tell whether a replaced run has been let go.
 const testingFlags = ["--js-flags=--expose-gc"];
-const firstPrompt = "Inserire l'intensita' del campo magnetico (in Tesla): ";
-const copperBar = ["0.5", "10", "2", "1.7e-8", "0.01"];
-const loadsTimed = 10;
 
-function fixture(name) {
-  return readFileSync(path.join(transcriptsDir, name), "utf8");
-}
-
-function fixtureLines(name) {
-  const lines = fixture(`${name}.in`).split("\n");
-  if (lines.at(-1) === "") {
-    lines.pop();
-  }
-  return lines;
-}
-
-function serve(root) {
-  const server = createServer((request, response) => {
-    const wanted = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    const file = path.join(root, path.normalize(wanted === "/" ? "/index.html" : wanted));
-    try {
-      if (!file.startsWith(root + path.sep)) {
-        throw new Error("outside the page");
-      }
-      const body = readFileSync(file);
-      response.writeHead(200, { "Content-Type": contentTypes[path.extname(file)] ?? "application/octet-stream" });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => resolve(server));
-  });
-}
-
-let server;
+let served;
 let browser;
 let origin;
 
 before(async () => {
-  assert.ok(pageDir && transcriptsDir && outputDir, "run through ctest, which sets the page's directories");
-  mkdirSync(outputDir, { recursive: true });
-  server = await serve(path.resolve(pageDir));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({ executablePath: chromiumPath, args: [...quietChromium, ...testingFlags] });
+  served = await startPageServer(testingFlags);
+  ({ browser, origin } = served);
 });
 
 after(async () => {
-  await browser?.close();
-  await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+  await served?.stop();
 });
 
-async function openPage(url = `${origin}/`) {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  page.setDefaultTimeout(10000);
-  const problems = [];
-  page.on("pageerror", (error) => problems.push(error.message));
-  // Everything the page needs is beside it.
-  page.on("request", (request) => {
-    const url = request.url();
-    if (!url.startsWith(`${origin}/`) && !url.startsWith("file:") && !url.startsWith("data:")) {
-      problems.push(`fetched from elsewhere: ${url}`);
-    }
-  });
-  page.on("console", (message) => {
-    if (message.type() === "error") {
-      problems.push(message.text());
-    }
-  });
-  await page.goto(url);
-  await waitForOutputEnding(page, firstPrompt);
-  return { page, problems, close: () => context.close() };
+function openPage(url) {
+  return openServedPage(served, url);
 }
 
 function paneText(page, kind) {
   return page.$$eval(`#console .${kind}`, (spans) => spans.map((span) => span.textContent).join(""));
-}
-
-function waitForOutputEnding(page, text) {
-  return page.waitForFunction(
-    (ending) =>
-      [...document.querySelectorAll("#console .out")]
-        .map((span) => span.textContent)
-        .join("")
-        .endsWith(ending),
-    text,
-  );
-}
-
-async function typeLines(page, lines) {
-  for (const line of lines) {
-    await page.fill("#line", line);
-    await page.press("#line", "Enter");
-  }
-}
-
-function waitForKeyWait(page) {
-  return page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Premere un tasto"));
 }
 
 describe("the dialogue in the page", () => {
@@ -179,8 +74,15 @@ describe("the dialogue in the page", () => {
 describe("the charging curve", () => {
   test("the copper bar draws the curve, with a plain and a clamped instant marked", async () => {
     const { page, problems, close } = await openPage();
+    // What is written stays written: later writes add text, they do not
+    // rewrite the pane.
+    await page.evaluate(() => {
+      window.bannerNode = document.querySelector("#console .out").firstChild;
+      window.bannerText = window.bannerNode.data;
+    });
     await typeLines(page, [...copperBar, "s", "3e-19", "s", "1", "n"]);
     await waitForKeyWait(page);
+    assert.ok(await page.evaluate(() => window.bannerNode.isConnected && window.bannerNode.data === window.bannerText));
     const output = await paneText(page, "out");
     const readings = [...output.matchAll(/Dopo (\S+) sec\. la ddp vale (\S+) V/g)].map((m) => `${m[1]} s: ${m[2]} V`);
     assert.deepEqual(readings, ["3e-19 s: 8.6373 V", "1 s: 10 V"]);
@@ -191,11 +93,13 @@ describe("the charging curve", () => {
     assert.equal(await page.locator("#plot circle.reading.clamped").count(), 1);
     const listed = await page.$$eval("#plot ol.readings li", (items) => items.map((item) => item.textContent));
     assert.deepEqual(listed, [readings[0], `${readings[1]} (femmax raggiunta)`]);
-    // The axes carry the report's own numbers: femmax and the time to ddpmax.
+    // Round ticks, in the SI unit that reads best: the curve ends a little
+    // past t ddpmax, 6.92383e-19 s, so the time axis is in zeptoseconds.
     const labels = await page.$$eval("#plot svg text", (texts) => texts.map((text) => text.textContent));
-    for (const label of ["10", "6.92383e-19", "0", "femmax", "t ddpmax", "t (s)", "ddp (V)"]) {
+    for (const label of ["0", "200", "400", "600", "2", "10", "femmax", "τ = RC", "t ddpmax", "t (zs)", "ddp (V)"]) {
       assert.ok(labels.includes(label), `the plot shows ${label}`);
     }
+    assert.ok(!labels.includes("800"), "no tick past the curve's end");
     // The curve rises from the origin towards the femmax line.
     const heights = points.map((point) => Number(point.split(",")[1]));
     assert.ok(heights.every((height, i) => i === 0 || height <= heights[i - 1]));
@@ -299,7 +203,10 @@ describe("the page left open", () => {
         get() {
           return (options) =>
             factory(options).then((instance) => {
-              window.instances.push(new WeakRef(instance));
+              // The laboratory's instance, which runs no dialogue, stays.
+              if (!options.noInitialRun) {
+                window.instances.push(new WeakRef(instance));
+              }
               return instance;
             });
         },

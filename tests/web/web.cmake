@@ -10,7 +10,8 @@ endforeach()
 # (npm ci at the top of the source tree).
 find_program(QUENDRAVO_CHROMIUM NAMES chromium chromium-browser)
 if(EXISTS ${PROJECT_SOURCE_DIR}/node_modules/playwright-core AND QUENDRAVO_CHROMIUM)
-  add_test(NAME page COMMAND ${QUENDRAVO_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page.test.mjs)
+  add_test(NAME page COMMAND ${QUENDRAVO_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page.test.mjs
+                                  ${CMAKE_CURRENT_SOURCE_DIR}/web/page_lab.test.mjs)
   set_tests_properties(
     page
     PROPERTIES

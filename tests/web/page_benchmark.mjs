@@ -1,0 +1,109 @@
+// Measures the page, on demand (not a test): the time from a slider's input
+// event to the redrawn report and curve, over 200 moves; the page's size
+// gzipped; the first prompt and the first laboratory paint after loading.
+//
+//   node tests/web/page_benchmark.mjs build-web/web
+//
+// Prints one JSON object; QUENDRAVO_CHROMIUM names the browser.
+
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { gzipSync } from "node:zlib";
+
+import { chromium } from "playwright-core";
+
+import { serve } from "./page_support.mjs";
+
+const pageDir = path.resolve(process.argv[2] ?? "build-web/web");
+const chromiumPath = process.env.QUENDRAVO_CHROMIUM ?? "/usr/bin/chromium";
+const moves = 200;
+const loads = 20;
+const firstPrompt = "Inserire l'intensita' del campo magnetico (in Tesla): ";
+const pageFiles = ["index.html", "quendravo.css", "page.js", "quendravo-web.js", "quendravo-web.wasm"];
+
+function percentile(sorted, fraction) {
+  return sorted[Math.min(sorted.length - 1, Math.ceil(fraction * sorted.length) - 1)];
+}
+
+function summary(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const round = (value) => Number(value.toFixed(3));
+  return { median: round(percentile(sorted, 0.5)), p95: round(percentile(sorted, 0.95)), min: round(sorted[0]),
+    max: round(sorted.at(-1)), count: sorted.length };
+}
+
+const server = await serve(pageDir);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({ executablePath: chromiumPath });
+
+// The input event handled, the report and the curve rewritten and laid out:
+// timed in the page, one move after another, back and forth over the slider.
+async function sliderMoves() {
+  const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+  await page.goto(`${origin}/#B=0.5&t=1e-19,3e-19,1`);
+  await page.waitForFunction(() => document.querySelector("#lab-plot svg") !== null);
+  const times = await page.evaluate((count) => {
+    const slider = document.querySelector("#field-r + input[type=range]");
+    const last = Number(slider.max);
+    const taken = [];
+    for (let i = 0; i < count; ++i) {
+      const position = i % (2 * last);
+      slider.value = String(position < last ? position : 2 * last - position);
+      const start = performance.now();
+      slider.dispatchEvent(new Event("input", { bubbles: true }));
+      void document.getElementById("lab-plot").getBoundingClientRect();
+      taken.push(performance.now() - start);
+    }
+    return taken;
+  }, moves);
+  await page.close();
+  return times;
+}
+
+// Milliseconds from the start of navigation to the first prompt in the
+// dialogue and to the first laboratory curve, each noted on the mutation
+// that shows it and carried to the next frame, where it is painted.
+async function firstPaints() {
+  const prompt = [];
+  const lab = [];
+  for (let i = 0; i < loads; ++i) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.addInitScript((promptText) => {
+      new MutationObserver(() => {
+        const pane = document.getElementById("console");
+        if (window.promptAt === undefined && pane !== null && pane.textContent.endsWith(promptText)) {
+          requestAnimationFrame(() => (window.promptAt = performance.now()));
+          window.promptAt = null;
+        }
+        if (window.labAt === undefined && document.querySelector("#lab-plot svg") !== null) {
+          requestAnimationFrame(() => (window.labAt = performance.now()));
+          window.labAt = null;
+        }
+      }).observe(document, { childList: true, subtree: true, characterData: true });
+    }, firstPrompt);
+    await page.goto(i % 2 === 0 ? `${origin}/` : `${origin}/#B=0.5&t=3e-19`);
+    await page.waitForFunction(() => typeof window.promptAt === "number");
+    prompt.push(await page.evaluate(() => window.promptAt));
+    if (i % 2 === 1) {
+      await page.waitForFunction(() => typeof window.labAt === "number");
+      lab.push(await page.evaluate(() => window.labAt));
+    }
+    await context.close();
+  }
+  return { prompt, lab };
+}
+
+const update = await sliderMoves();
+const paints = await firstPaints();
+const gzipped = Object.fromEntries(pageFiles.map((file) =>
+  [file, gzipSync(readFileSync(path.join(pageDir, file)), { level: 9 }).length]));
+const total = Object.values(gzipped).reduce((sum, bytes) => sum + bytes, 0);
+console.log(JSON.stringify({
+  sliderUpdateMillis: summary(update),
+  firstPromptMillis: summary(paints.prompt),
+  firstLabPaintMillis: summary(paints.lab),
+  gzipBytes: { ...gzipped, total },
+}, null, 2));
+await browser.close();
+server.close();

@@ -1,0 +1,467 @@
+// The laboratory in the system's Chromium: its values against the
+// transcripts, the address that carries a bar, refusals, the keyboard, the
+// accessibility audit, the phone, the printed page and the screenshots, and
+// the bar in motion.
+
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import {
+  copperBar, fixture, openPage, outputDir, pageDir, startPageServer, transcriptsDir, typeLines, waitForKeyWait,
+} from "./page_support.mjs";
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+const reportQuantities = ["baseArea", "resistance", "femmax", "capacitance", "distanceToDdpMax", "timeToDdpMax"];
+const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
+
+let served;
+
+before(async () => {
+  served = await startPageServer();
+});
+
+after(async () => {
+  await served?.stop();
+});
+
+function labAddress(fragment) {
+  return `${served.origin}/#${fragment}`;
+}
+
+async function openLab(fragment, contextOptions = {}) {
+  const opened = await openPage(served, labAddress(fragment), contextOptions);
+  await waitForLab(opened.page);
+  return opened;
+}
+
+function waitForLab(page) {
+  return page.waitForFunction(() => {
+    const view = document.getElementById("view-lab");
+    const femmax = document.querySelector("[data-quantity=femmax]");
+    return !view.hidden && femmax !== null && femmax.textContent !== "";
+  });
+}
+
+function shownQuantities(page) {
+  return page.$$eval("[data-quantity]", (elements) =>
+    Object.fromEntries(elements.map((element) => [element.dataset.quantity, element.textContent])));
+}
+
+function shownReadings(page) {
+  return page.$$eval("#view-lab [data-instant]", (elements) =>
+    elements.map((element) => ({
+      instant: element.dataset.instant,
+      clamped: element.dataset.clamped,
+      ddp: element.textContent,
+    })));
+}
+
+function fieldValues(page) {
+  return page.$$eval("#controls input[type=text]", (fields) =>
+    Object.fromEntries(fields.map((field) => [field.name, field.value])));
+}
+
+// What the console quotes of a refused token, byte for byte.
+function quoted(token) {
+  const kept = [...token.subarray(0, 40)].map((byte) => (byte >= 0x20 && byte <= 0x7e ? String.fromCharCode(byte) : "?"));
+  return kept.join("") + (token.length > 40 ? "..." : "");
+}
+
+// The five numbers the console took from a fixture's input: its tokens in
+// order, less those its standard error names as refused, each of which
+// costs the rest of its line.
+function numbersTaken(name) {
+  const errPath = path.join(transcriptsDir, `${name}.err`);
+  const refused = readdirSync(transcriptsDir).includes(`${name}.err`)
+    ? [...readFileSync(errPath, "latin1").matchAll(/^quendravo: "(.*)" non e' un numero valido/gm)].map((m) => m[1])
+    : [];
+  const input = readFileSync(path.join(transcriptsDir, `${name}.in`));
+  const numbers = [];
+  for (let start = 0; start <= input.length && numbers.length < 5;) {
+    const end = input.indexOf(0x0a, start) === -1 ? input.length : input.indexOf(0x0a, start);
+    const tokens = input.subarray(start, end).toString("latin1").split(/[ \t\r\v\f]+/).filter((token) => token !== "");
+    for (const token of tokens) {
+      if (refused.length > 0 && quoted(Buffer.from(token, "latin1")) === refused[0]) {
+        refused.shift();
+        break;
+      }
+      numbers.push(token);
+      if (numbers.length === 5) {
+        break;
+      }
+    }
+    start = end + 1;
+  }
+  return numbers;
+}
+
+// The report and the readings as the console wrote them in a fixture.
+function consoleReport(output) {
+  const one = (pattern) => output.match(pattern)[1];
+  return {
+    quantities: {
+      baseArea: one(/L'area di base della sbarra vale (\S+) metri quadri/),
+      resistance: one(/La resistenza della barra e' pari a: (\S+) Ohm/),
+      femmax: one(/La femmax e' pari a: (\S+) V/),
+      capacitance: one(/La capacita' della sbarra e' pari a: (\S+) F/),
+      distanceToDdpMax: one(/deve percorrere (\S+)\n/),
+      timeToDdpMax: one(/metri in (\S+) secondi/),
+    },
+    // The clamped form stands one line closer to its prompt.
+    readings: [...output.matchAll(/ddp: (\n+)Dopo (\S+) sec\. la ddp vale (\S+) V/g)].map((m) => ({
+      instant: m[2],
+      clamped: String(m[1].length === 1),
+      ddp: m[3],
+    })),
+  };
+}
+
+describe("the laboratory's values are the console's", () => {
+  const reported = readdirSync(transcriptsDir)
+    .filter((file) => file.endsWith(".out") && fixture(file).includes("L'area di base"))
+    .map((file) => file.slice(0, -4));
+
+  test("the fixtures that give five numbers are found", () => {
+    assert.ok(reported.length >= 10, `only ${reported.join(", ")}`);
+    assert.deepEqual(numbersTaken("units"), ["0.5", "10", "2", "1.7e-8", "0.01"]);
+  });
+
+  for (const name of reported) {
+    test(`${name}: the link gives the report and the readings of the transcript`, async () => {
+      const expected = consoleReport(fixture(`${name}.out`));
+      const [B, v, L, rho, r] = numbersTaken(name).map(encodeURIComponent);
+      const instants = expected.readings.map((reading) => encodeURIComponent(reading.instant)).join(",");
+      const { page, problems, close } = await openLab(`B=${B}&v=${v}&L=${L}&rho=${rho}&r=${r}&t=${instants}`);
+      const shown = await shownQuantities(page);
+      for (const quantity of reportQuantities) {
+        assert.equal(shown[quantity], expected.quantities[quantity], quantity);
+      }
+      assert.deepEqual(await shownReadings(page), expected.readings);
+      assert.deepEqual(problems, []);
+      await close();
+    });
+  }
+
+  test("the time constant is the model's, R C rounded once", async () => {
+    for (const [fragment, timeConstant] of [["", "1.50518e-19"], ["B=1&v=1&L=1&rho=1&r=1", "8.854e-12"]]) {
+      const { page, close } = await openLab(fragment === "" ? "B=0.5" : fragment);
+      assert.equal((await shownQuantities(page)).timeConstant, timeConstant);
+      await close();
+    }
+  });
+
+  test("a value with no number says why beside the nan or inf", async () => {
+    const { page, close } = await openLab("B=0");
+    const shown = await shownQuantities(page);
+    assert.equal(shown.capacitance, "-nan");
+    assert.match(await page.textContent("#report dd:has([data-quantity=capacitance]) .why"), /0 \/ 0/);
+    assert.match(await page.textContent("#lab-plot"), /^Nessuna curva/);
+    await close();
+    const flat = await openLab("r=0");
+    assert.equal((await shownQuantities(flat.page)).resistance, "inf");
+    assert.match(await flat.page.textContent("#report dd:has([data-quantity=resistance]) .why"), /divisione per zero/);
+    await flat.close();
+  });
+});
+
+describe("the address carries the bar", () => {
+  test("values set by fields, a slider and a material come back in a fresh browser", async () => {
+    const { page, context, problems, close } = await openPage(served);
+    await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: served.origin });
+    await page.click("#tab-lab");
+    await waitForLab(page);
+    await page.fill("[name=B]", "+0.25");
+    await page.press("[name=B]", "Enter");
+    await page.fill("[name=L]", "3.50");
+    await page.press("[name=L]", "Tab");
+    await page.selectOption("#material", "2.65e-8");
+    await page.focus("#field-r + input[type=range]");
+    await page.keyboard.press("ArrowRight");
+    await page.fill("#instant", "2e-19");
+    await page.press("#instant", "Enter");
+    await page.click("#lab-plot svg", { position: { x: 200, y: 100 } });
+    await page.click("#copy-link");
+    await page.waitForFunction(() => document.getElementById("copy-status").textContent !== "");
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(copied, page.url());
+    const fragment = new URL(copied).hash;
+    assert.match(fragment, /^#B=%2B0\.25&v=10&L=3\.50&rho=2\.65e-08&r=0\.015&t=2e-19,[^,&]+$/);
+    const values = await fieldValues(page);
+    const quantities = await shownQuantities(page);
+    const readings = await shownReadings(page);
+    assert.equal(readings.length, 2);
+    // The instant picked on the curve reads back as itself.
+    assert.equal(decodeURIComponent(fragment.split(",")[1]), readings[1].instant);
+    assert.deepEqual(problems, []);
+    await close();
+
+    const again = await openLab(fragment.slice(1));
+    assert.deepEqual(await fieldValues(again.page), values);
+    assert.deepEqual(await shownQuantities(again.page), quantities);
+    assert.deepEqual(await shownReadings(again.page), readings);
+    await again.close();
+  });
+
+  test("a refused value stays on the copper bar's and shows the console's own refusal", async () => {
+    const { page, problems, close } = await openLab("B=0,5&rho=1,7e-8&r=abc&t=1e-19,x1");
+    const refusal = (key) => page.textContent(`#refusal-${key}`);
+    // The very line the console writes for it on standard error.
+    assert.equal(await refusal("rho"), fixture("decimal_comma.err").split("\n").find((line) => line.includes("1,7e-8")));
+    assert.match(await refusal("B"), /^quendravo: "0,5" non e' un numero valido.*, forse 0\.5\?$/);
+    assert.match(await refusal("r"), /^quendravo: "abc" non e' un numero valido/);
+    for (const key of ["B", "rho", "r"]) {
+      assert.equal(await page.getAttribute(`[name=${key}]`, "aria-invalid"), "true", key);
+      assert.equal(await page.getAttribute(`[name=${key}]`, "aria-describedby"), `refusal-${key}`);
+    }
+    assert.deepEqual(await fieldValues(page), { B: "0.5", v: "10", L: "2", rho: "1.7e-8", r: "0.01" });
+    assert.equal((await shownQuantities(page)).femmax, "10");
+    assert.deepEqual((await shownReadings(page)).map((reading) => reading.instant), ["1e-19"]);
+    assert.match(await page.textContent("#instant-refusal"), /"x1"/);
+    // A refused value typed later leaves the one in force.
+    await page.fill("[name=v]", "20 m/s");
+    await page.press("[name=v]", "Enter");
+    assert.equal((await shownQuantities(page)).femmax, "10");
+    assert.equal(await page.getAttribute("[name=v]", "aria-invalid"), "true");
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+  test("the dialogue's report opens in the laboratory with its instants", async () => {
+    const { page, close } = await openPage(served);
+    await typeLines(page, [...copperBar, "s", "3e-19", "s", "1", "n"]);
+    await waitForKeyWait(page);
+    await page.keyboard.press("x");
+    await page.click("#to-lab");
+    await waitForLab(page);
+    assert.deepEqual(await fieldValues(page), { B: "0.5", v: "10", L: "2", rho: "1.7e-08", r: "0.01" });
+    assert.deepEqual(await shownReadings(page), [
+      { instant: "3e-19", clamped: "false", ddp: "8.6373" },
+      { instant: "1", clamped: "true", ddp: "10" },
+    ]);
+    await close();
+  });
+});
+
+describe("the laboratory by keyboard", () => {
+  test("every control is reached and works, its focus visible; the slider says its value", async () => {
+    const { page, close } = await openPage(served);
+    await page.focus("#tab-dialogue");
+    await page.keyboard.press("ArrowRight");
+    await waitForLab(page);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "tab-lab");
+    const reached = new Set();
+    for (let i = 0; i < 40; ++i) {
+      await page.keyboard.press("Tab");
+      const focused = await page.evaluate(() => {
+        const element = document.activeElement;
+        if (element === document.body) {
+          return null;
+        }
+        const style = getComputedStyle(element);
+        return {
+          name: element.name || element.id || element.getAttribute("aria-label") || element.textContent,
+          visible: style.outlineStyle !== "none" && parseFloat(style.outlineWidth) >= 2,
+        };
+      });
+      if (focused === null) {
+        break;  // past the last control
+      }
+      assert.ok(focused.visible, `the focus on ${focused.name} is visible`);
+      reached.add(focused.name);
+    }
+    for (const name of ["B", "v", "L", "rho", "r", "t", "material", "copy-link", "Inverti il verso di B",
+      "Campo magnetico B, scala logaritmica", "Raggio r, scala logaritmica"]) {
+      assert.ok(reached.has(name), `${name} is reached`);
+    }
+
+    const slider = "#field-B + input[type=range]";
+    await page.focus(slider);
+    await page.keyboard.press("ArrowRight");
+    const stepped = await page.inputValue("[name=B]");
+    assert.equal(await page.getAttribute(slider, "aria-valuetext"), `${stepped} T`);
+    await page.keyboard.press("PageDown");
+    const decadeDown = await page.inputValue("[name=B]");
+    assert.equal(Number(decadeDown) * 10, Number(stepped));
+    assert.equal(await page.getAttribute(slider, "aria-valuetext"), `${decadeDown} T`);
+
+    // Typed and left, typed and entered.
+    await page.focus("[name=B]");
+    await page.keyboard.press("Control+A");
+    await page.keyboard.type("0.8");
+    await page.keyboard.press("Tab");
+    assert.equal((await shownQuantities(page)).femmax, "16");
+    await page.focus("[name=v]");
+    await page.keyboard.press("Control+A");
+    await page.keyboard.type("20");
+    await page.keyboard.press("Enter");
+    assert.equal((await shownQuantities(page)).femmax, "32");
+    await page.focus("#field-v ~ .reverse");
+    await page.keyboard.press("Enter");
+    assert.equal((await shownQuantities(page)).femmax, "-32");
+    await close();
+  });
+});
+
+async function audit(page) {
+  await page.addScriptTag({ content: axeSource });
+  const result = await page.evaluate(() => window.axe.run(document));
+  return result.violations.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(" ")}`);
+}
+
+describe("the accessibility audit", () => {
+  const cases = [
+    ["the dialogue view", {}, null],
+    ["the laboratory", {}, "B=0.5&t=3e-19,1"],
+    ["the dark scheme, dialogue", { colorScheme: "dark" }, null],
+    ["the dark scheme, laboratory", { colorScheme: "dark" }, "B=0.5&t=3e-19,1"],
+    ["the phone, dialogue", phone, null],
+    ["the phone, laboratory", phone, "B=0.5&t=3e-19,1"],
+  ];
+  for (const [name, options, fragment] of cases) {
+    test(`${name}: no violation`, async () => {
+      const opened = fragment === null ? await openPage(served, undefined, options) : await openLab(fragment, options);
+      if (fragment === null) {
+        await typeLines(opened.page, [...copperBar, "s", "3e-19", "n"]);
+        await waitForKeyWait(opened.page);
+      }
+      assert.deepEqual(await audit(opened.page), []);
+      await opened.close();
+    });
+  }
+});
+
+describe("the laboratory on a phone and on paper", () => {
+  test("on a phone the curve is on screen, nothing runs sideways, labels are 12 px or more", async () => {
+    const { page, close } = await openLab("B=0.5&t=3e-19", phone);
+    const layout = await page.evaluate(() => {
+      const picture = document.querySelector("#lab-plot svg");
+      const box = picture.getBoundingClientRect();
+      const scale = box.width / picture.viewBox.baseVal.width;
+      const sizes = [...picture.querySelectorAll("text")].map((text) => parseFloat(getComputedStyle(text).fontSize) * scale);
+      return { bottom: box.bottom, width: box.width, pageWidth: document.documentElement.scrollWidth,
+        smallest: Math.min(...sizes) };
+    });
+    assert.ok(layout.bottom <= 844, `the curve ends at ${layout.bottom} px`);
+    assert.ok(layout.width > 300, `the curve is ${layout.width} px wide`);
+    assert.ok(layout.pageWidth <= 390, `the page is ${layout.pageWidth} px wide`);
+    assert.ok(layout.smallest >= 12, `an axis label is ${layout.smallest} px`);
+    await page.screenshot({ path: path.join(outputDir, "lab_phone.png"), fullPage: true });
+    // The picture at about one time constant: 198 of the slider's 1000 steps for this bar.
+    await setTimeSlider(page, 198);
+    await (await page.$(".lab-motion")).screenshot({ path: path.join(outputDir, "motion_phone.png") });
+    await close();
+  });
+
+  test("the laboratory prints on one A4 page, without its controls", async () => {
+    const { page, close } = await openLab("B=0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=1e-19,3e-19,1");
+    await page.setViewportSize({ width: 1200, height: 900 });
+    await page.screenshot({ path: path.join(outputDir, "lab.png"), fullPage: true });
+    const pdf = await page.pdf({ format: "A4", printBackground: true });
+    writeFileSync(path.join(outputDir, "lab.pdf"), pdf);
+    const pages = pdf.toString("latin1").match(/\/Type\s*\/Page(?!s)/g) ?? [];
+    assert.equal(pages.length, 1);
+    await page.emulateMedia({ media: "print" });
+    const shown = await page.evaluate(() =>
+      ["#controls", "#lab-plot svg", "#report", "#lab-readings", "#print-values"].map((selector) =>
+        document.querySelector(selector).getBoundingClientRect().height > 0));
+    assert.deepEqual(shown, [false, true, true, true, true]);
+    assert.match(await page.textContent("#print-values"), /Campo magnetico B = 0\.5 T/);
+    await close();
+  });
+});
+
+// The console program's reading at an instant: quendravo.js, the program
+// itself under node, beside the page it was built with.
+function consoleReading(bar, instant) {
+  const program = path.join(path.resolve(pageDir), "..", "quendravo.js");
+  const output = execFileSync(process.execPath, [program], { input: `${bar.join(" ")}\ns\n${instant}\nn\n` }).toString();
+  return output.match(/la ddp vale (\S+) V/)[1];
+}
+
+function chargeMarks(page) {
+  return page.$$eval("[data-charge]", (marks) =>
+    marks.map((mark) => ({ sign: mark.dataset.charge, y: Number(mark.getAttribute("y")) })));
+}
+
+async function setTimeSlider(page, position) {
+  await page.$eval("[name=time]", (slider, value) => {
+    slider.value = String(value);
+    slider.dispatchEvent(new Event("input", { bubbles: true }));
+  }, position);
+}
+
+describe("the bar in motion", () => {
+  test("at the start, at one time constant and at the end: the charges, the ddp and its share of femmax", async () => {
+    const { page, problems, close } = await openLab("B=0.5&v=10&L=2&rho=1.7e-8&r=0.01");
+    const shown = await shownQuantities(page);
+    const femmax = Number(shown.femmax);
+    const end = Number(shown.timeToDdpMax) * 1.1;
+    const oneTimeConstant = Math.round((Number(shown.timeConstant) / end) * 1000);
+    const counts = [];
+    for (const position of [0, oneTimeConstant, 1000]) {
+      await setTimeSlider(page, position);
+      const time = await page.textContent("[data-quantity=time]");
+      const ddp = await page.textContent("[data-quantity=ddp]");
+      assert.equal(ddp, consoleReading(copperBar, time), `at ${time} s`);
+      assert.equal(await page.getAttribute("[name=time]", "aria-valuetext"), `${time} s`);
+      const percent = Number(await page.textContent("#motion-percent"));
+      assert.ok(Math.abs(percent - (100 * Number(ddp)) / femmax) < 1e-3, `${percent} % of femmax`);
+      const marks = await chargeMarks(page);
+      const expected = Math.round((12 * Number(ddp)) / femmax);
+      assert.equal(marks.filter((mark) => mark.sign === "+").length, expected);
+      assert.equal(marks.filter((mark) => mark.sign === "-").length, expected);
+      counts.push(expected);
+      if (position === oneTimeConstant) {
+        await (await page.$(".lab-motion")).screenshot({ path: path.join(outputDir, "motion.png") });
+      }
+    }
+    assert.deepEqual(counts, [0, 8, 12]);
+    assert.match(await page.textContent("#motion-state"), /il \S+ % di femmax; l'estremo superiore/);
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+  test("reversing B swaps the ends of the charges", async () => {
+    const { page, close } = await openLab("B=0.5&v=10&L=2&rho=1.7e-8&r=0.01");
+    await setTimeSlider(page, 1000);
+    const middle = (marks, sign) => {
+      const ys = marks.filter((mark) => mark.sign === sign).map((mark) => mark.y);
+      return ys.reduce((sum, y) => sum + y, 0) / ys.length;
+    };
+    const before = await chargeMarks(page);
+    assert.ok(middle(before, "+") < middle(before, "-"), "+ at the top end");
+    await page.click("#field-B ~ .reverse");
+    assert.equal(await page.inputValue("[name=B]"), "-0.5");
+    const after = await chargeMarks(page);
+    assert.equal(after.length, 24);
+    assert.ok(middle(after, "+") > middle(after, "-"), "+ at the bottom end");
+    assert.match(await page.textContent("#motion-note"), /femmax negativa/);
+    await close();
+  });
+
+  test("with reduced motion nothing plays; with motion, play moves time and pause stops it", async () => {
+    const still = await openLab("B=0.5", { reducedMotion: "reduce" });
+    await still.page.waitForTimeout(500);
+    assert.equal(await still.page.textContent("[data-quantity=time]"), "0");
+    assert.ok(await still.page.isDisabled("[data-action=play]"));
+    await still.close();
+
+    const { page, close } = await openLab("B=0.5", { reducedMotion: "no-preference" });
+    const play = "[data-action=play]";
+    assert.equal(await page.getAttribute(play, "aria-pressed"), "false");
+    await page.click(play);
+    assert.equal(await page.getAttribute(play, "aria-pressed"), "true");
+    await page.waitForFunction(() => Number(document.querySelector("[data-quantity=time]").textContent) > 0);
+    await page.click(play);
+    assert.equal(await page.getAttribute(play, "aria-pressed"), "false");
+    const paused = await page.textContent("[data-quantity=time]");
+    await page.waitForTimeout(300);
+    assert.equal(await page.textContent("[data-quantity=time]"), paused);
+    assert.ok(Number(paused) > 0);
+    await close();
+  });
+});

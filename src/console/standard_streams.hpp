@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 
 namespace quendravo {
@@ -9,10 +10,13 @@ struct StandardStreams {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    // Tells a failed read of standard input from its end, whatever stream
+    // buffer is put between the input stream's buffer and its reader.
+    std::function<bool()> inputSourceFailed;
 };
 
-// Sets the standard streams up for the dialogue; to be called once, before
-// anything is read or written.
-StandardStreams adoptStandardStreams();
+// Sets the standard streams up for the whole program and runs it on them;
+// returns what it returns. Called once, before anything is read or written.
+int runOnStandardStreams(const std::function<int(const StandardStreams&)>& program);
 
 }  // namespace quendravo

@@ -1,14 +1,13 @@
-#include <iostream>
-
+#include "console/library_streams.hpp"
 #include "console/standard_streams.hpp"
 
 namespace quendravo {
 
 // Nothing of the program uses C stdio, and unsynced streams read and write
-// whole buffers at a time.
-StandardStreams adoptStandardStreams() {
-    std::ios_base::sync_with_stdio(false);
-    return StandardStreams{.in = std::cin, .out = std::cout, .err = std::cerr};
+// whole buffers at a time. The web build's C++ library reads standard input
+// through C stdio even so, which is why the stdio error flag is asked too.
+int runOnStandardStreams(const std::function<int(const StandardStreams&)>& program) {
+    return runOnLibraryStreams(program, false);
 }
 
 }  // namespace quendravo

@@ -11,7 +11,7 @@ void adoptConsoleConventions(const Console& console) {
 }
 
 bool inputFailed(const Console& console) {
-    return console.in.bad() || (console.inputSourceFailed != nullptr && console.inputSourceFailed());
+    return console.in.bad() || (console.inputSourceFailed && console.inputSourceFailed());
 }
 
 }  // namespace quendravo

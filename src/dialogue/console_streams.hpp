@@ -1,19 +1,21 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 
 namespace quendravo {
 
 // Tells a failed read of an input stream from its end where the stream
-// itself cannot: one read through C stdio ends on a failure as on the end.
-using ReadFailureCheck = bool (*)();
+// itself cannot: one read through C stdio ends on a failure as on the end,
+// and so does one through a buffer that reads another.
+using ReadFailureCheck = std::function<bool()>;
 
 // The streams one dialogue talks through.
 struct Console {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
-    ReadFailureCheck inputSourceFailed = nullptr;  // unset: the stream's bad state says it all
+    ReadFailureCheck inputSourceFailed;  // unset: the stream's bad state says it all
 };
 
 // How a stretch of the dialogue ended.

@@ -1,7 +1,6 @@
 #include "dialogue/standard_dialogue.hpp"
 
 #include <cstddef>
-#include <cstdio>
 #include <istream>
 #include <optional>
 #include <span>
@@ -17,11 +16,6 @@ namespace quendravo {
 
 namespace {
 
-// Where standard input goes through C stdio (libc++ always, libstdc++ when
-// synced), a failed read ends the C++ stream as its end would; the C
-// stream's error flag is then the only sign of the difference.
-bool standardInputFailed() { return std::ferror(stdin) != 0; }
-
 void waitForKeyWithHint() { waitForKey(texts::kKeyHint); }
 
 int runOn(const StandardStreams& streams) {
@@ -29,22 +23,25 @@ int runOn(const StandardStreams& streams) {
     // streams that the page and the tests hand the dialogue carry no mark.
     ByteOrderMarkSkip input(*streams.in.rdbuf());
     std::istream in(&input);
-    const Console console{.in = in, .out = streams.out, .err = streams.err, .inputSourceFailed = standardInputFailed};
+    const Console console{
+        .in = in, .out = streams.out, .err = streams.err, .inputSourceFailed = streams.inputSourceFailed};
     return runDialogueOn(console, waitForKeyWithHint);
 }
 
 }  // namespace
 
-int runDialogue() { return runOn(adoptStandardStreams()); }
+int runDialogue() { return runOnStandardStreams(runOn); }
 
 int runDialogue(const int argc, const char* const* const argv) {
-    const StandardStreams streams = adoptStandardStreams();
-    const std::span<const char* const> words(argv, static_cast<std::size_t>(argc));
-    const Console console{.in = streams.in, .out = streams.out, .err = streams.err, .inputSourceFailed = nullptr};
-    if (const std::optional<int> status = answerCommandLine(words.subspan(words.empty() ? 0 : 1), console)) {
-        return *status;
-    }
-    return runOn(streams);
+    return runOnStandardStreams([argc, argv](const StandardStreams& streams) {
+        const std::span<const char* const> words(argv, static_cast<std::size_t>(argc));
+        const Console console{
+            .in = streams.in, .out = streams.out, .err = streams.err, .inputSourceFailed = streams.inputSourceFailed};
+        if (const std::optional<int> status = answerCommandLine(words.subspan(words.empty() ? 0 : 1), console)) {
+            return *status;
+        }
+        return runOn(streams);
+    });
 }
 
 }  // namespace quendravo

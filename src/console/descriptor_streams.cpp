@@ -1,0 +1,77 @@
+#include "console/descriptor_streams.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace quendravo {
+
+bool writeWhole(const int descriptor, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(descriptor, bytes, count);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        // A write that takes nothing of a non-empty buffer would be tried
+        // forever: it counts as failed.
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool DescriptorOutput::written(const std::string_view bytes) {
+    if (!writeWhole(descriptor_, bytes.data(), bytes.size())) {
+        return false;
+    }
+    if (keepsLine_) {
+        follow(bytes);
+    }
+    return true;
+}
+
+void DescriptorOutput::follow(const std::string_view bytes) {
+    // memrchr rather than rfind, which goes a byte at a time: every byte the
+    // program writes passes here.
+    const void* const newline = ::memrchr(bytes.data(), '\n', bytes.size());
+    if (newline == nullptr) {
+        lineSoFar_.append(bytes);
+    } else {
+        lineSoFar_.assign(static_cast<const char*>(newline) + 1, bytes.data() + bytes.size());
+    }
+}
+
+DescriptorOutput::int_type DescriptorOutput::overflow(const int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+        return traits_type::not_eof(c);
+    }
+    const char byte = traits_type::to_char_type(c);
+    return written(std::string_view(&byte, 1)) ? c : traits_type::eof();
+}
+
+std::streamsize DescriptorOutput::xsputn(const char* bytes, const std::streamsize count) {
+    return written(std::string_view(bytes, static_cast<std::size_t>(count))) ? count : 0;
+}
+
+DescriptorInput::int_type DescriptorInput::underflow() {
+    for (;;) {
+        const ssize_t read = ::read(descriptor_, buffer_.data(), buffer_.size());
+        if (read > 0) {
+            setg(buffer_.data(), buffer_.data(), buffer_.data() + read);
+            return traits_type::to_int_type(buffer_.front());
+        }
+        if (read == 0) {
+            return traits_type::eof();
+        }
+        if (errno != EINTR) {
+            failed_ = true;
+            return traits_type::eof();
+        }
+    }
+}
+
+}  // namespace quendravo

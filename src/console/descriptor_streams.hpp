@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace quendravo {
+
+// Writes every byte of `bytes` to the descriptor as a careful C program
+// does: a write cut short by a signal or by a full pipe goes on where it
+// stopped. False on any other error.
+bool writeWhole(int descriptor, const char* bytes, std::size_t count);
+
+// A stream buffer that holds nothing back: each insertion becomes one whole
+// write of its own, nothing in between but the call itself. A write that
+// fails fails the insertion, so the stream goes bad. Asked to, it keeps what
+// it has written since the last newline, such as a prompt, for whatever
+// shows that line again.
+class DescriptorOutput final : public std::streambuf {
+public:
+    explicit DescriptorOutput(const int descriptor) : descriptor_(descriptor) {}
+
+    // From the next write on, lineSoFar() follows what is written. Off until
+    // asked for, since it costs a search of every byte written, which a
+    // session going to a file has no use for.
+    void keepLineSoFar() { keepsLine_ = true; }
+
+    // The bytes written after the last newline since keepLineSoFar().
+    [[nodiscard]] std::string_view lineSoFar() const { return lineSoFar_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+
+private:
+    bool written(std::string_view bytes);
+
+    void follow(std::string_view bytes);
+
+    int descriptor_;
+    bool keepsLine_ = false;
+    std::string lineSoFar_;
+};
+
+// Reads a descriptor a buffer at a time, a read cut short by a signal made
+// again. A failed read ends the input as its end would, and is remembered,
+// so that whoever reads through it can tell the two apart.
+class DescriptorInput final : public std::streambuf {
+public:
+    explicit DescriptorInput(const int descriptor) : descriptor_(descriptor) {}
+
+    // Whether a read of the descriptor has failed.
+    [[nodiscard]] bool failed() const { return failed_; }
+
+protected:
+    int_type underflow() override;
+
+private:
+    // As much as one read of a file takes in the C library's own buffer.
+    static constexpr std::size_t kBufferSize = 8192;
+
+    int descriptor_;
+    bool failed_ = false;
+    std::array<char, kBufferSize> buffer_{};
+};
+
+}  // namespace quendravo

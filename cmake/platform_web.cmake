@@ -1,6 +1,7 @@
 # The web edition (emcmake): the program runs under node, with no key wait and
 # the C++ library's standard streams unsynced; the page with its own main is
 # made in src/web. Nothing is installed.
-add_library(quendravo_console STATIC src/console/key_wait_none.cpp src/console/standard_streams_unsynced.cpp)
+add_library(quendravo_console STATIC src/console/key_wait_none.cpp src/console/standard_streams_unsynced.cpp
+                                     src/console/line_editing_none.cpp)
 
 add_subdirectory(src/web)

@@ -11,7 +11,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-bool ByteOrderMarkSkip::takeStart() {
+ByteOrderMarkSkip::StartTaken ByteOrderMarkSkip::takeStart() {
     startTaken_ = true;
     std::size_t taken = 0;
     // Byte by byte while it matches: a source that has sent one byte so far
@@ -27,16 +27,25 @@ bool ByteOrderMarkSkip::takeStart() {
             break;
         }
     }
-    if (std::string_view(buffer_.data(), taken) == kByteOrderMark) {
+    const bool wholeMark = std::string_view(buffer_.data(), taken) == kByteOrderMark;
+    if (wholeMark) {
         taken = 0;
     }
     setg(buffer_.data(), buffer_.data(), buffer_.data() + taken);
-    return taken > 0;
+    return wholeMark ? StartTaken::markSkipped : taken > 0 ? StartTaken::bytesHeld : StartTaken::sourceEnded;
 }
 
 ByteOrderMarkSkip::int_type ByteOrderMarkSkip::underflow() {
-    if (!startTaken_ && takeStart()) {
-        return traits_type::to_int_type(buffer_[0]);
+    if (!startTaken_) {
+        // An input that ended at its start is not asked again: a terminal
+        // would wait for another line.
+        const StartTaken start = takeStart();
+        if (start == StartTaken::bytesHeld) {
+            return traits_type::to_int_type(buffer_[0]);
+        }
+        if (start == StartTaken::sourceEnded) {
+            return traits_type::eof();
+        }
     }
     // Waits for the source's next read, then takes all it holds.
     const int_type next = source_.sgetc();

@@ -23,9 +23,10 @@ protected:
 private:
     static constexpr std::size_t kBufferSize = 4096;
 
-    // Fills the buffer with the start of the source, the mark left out;
-    // false when the source holds nothing else.
-    bool takeStart();
+    enum class StartTaken { bytesHeld, markSkipped, sourceEnded };
+
+    // Fills the buffer with the start of the source, the mark left out.
+    StartTaken takeStart();
 
     std::streambuf& source_;
     std::array<char, kBufferSize> buffer_{};

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "console/key_wait.hpp"
+#include "console/line_editing.hpp"
 #include "console/standard_streams.hpp"
 #include "dialogue/byte_order_mark.hpp"
 #include "dialogue/command_line.hpp"
@@ -18,7 +19,7 @@ namespace {
 
 void waitForKeyWithHint() { waitForKey(texts::kKeyHint); }
 
-int runOn(const StandardStreams& streams) {
+int runOnStreams(const StandardStreams& streams) {
     // Only here, at the very start of the program's own standard input; the
     // streams that the page and the tests hand the dialogue carry no mark.
     ByteOrderMarkSkip input(*streams.in.rdbuf());
@@ -27,6 +28,8 @@ int runOn(const StandardStreams& streams) {
         .in = in, .out = streams.out, .err = streams.err, .inputSourceFailed = streams.inputSourceFailed};
     return runDialogueOn(console, waitForKeyWithHint);
 }
+
+int runOn(const StandardStreams& streams) { return runWithLineEditing(streams, runOnStreams); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Measures the page, on demand (not a test): the time from a slider's input
-// event to the redrawn report and curve, over 200 moves; the page's size
-// gzipped; the first prompt and the first laboratory paint after loading.
+// event to the redrawn report and curve, over 200 moves; the frames of the
+// bar in motion, playing and paused; the page's size gzipped; the first
+// prompt and the first laboratory paint after loading.
 //
 //   node tests/web/page_benchmark.mjs build-web/web
 //
@@ -94,13 +95,61 @@ async function firstPaints() {
   return { prompt, lab };
 }
 
+// While the picture plays: the time between frames and the script's share
+// of each, over 300 frames; then, paused, the script time the page spends
+// in two seconds of nothing, from the browser's own performance metrics.
+async function playing() {
+  const page = await browser.newPage({ viewport: { width: 1200, height: 900 }, reducedMotion: "no-preference" });
+  await page.goto(`${origin}/#B=0.5`);
+  await page.waitForFunction(() => document.querySelector("#motion-picture svg") !== null);
+  const session = await page.context().newCDPSession(page);
+  await session.send("Performance.enable");
+  const scriptSeconds = async () =>
+    (await session.send("Performance.getMetrics")).metrics.find((metric) => metric.name === "ScriptDuration").value;
+  const playStart = await scriptSeconds();
+  const frames = await page.evaluate((count) => new Promise((resolve) => {
+    const play = document.querySelector("[data-action=play]");
+    const slider = document.querySelector("[name=time]");
+    const gaps = [];
+    let last = null;
+    const tick = (now) => {
+      if (last !== null) {
+        gaps.push(now - last);
+      }
+      last = now;
+      if (play.getAttribute("aria-pressed") !== "true") {
+        slider.value = "0";
+        play.click();
+      }
+      if (gaps.length < count) {
+        requestAnimationFrame(tick);
+      } else {
+        play.click();
+        resolve(gaps);
+      }
+    };
+    play.click();
+    requestAnimationFrame(tick);
+  }), 300);
+  const scriptPerFrameMillis = ((await scriptSeconds() - playStart) * 1000) / 300;
+  const before = await scriptSeconds();
+  await page.waitForTimeout(2000);
+  const pausedScriptMillis = (await scriptSeconds() - before) * 1000;
+  await page.close();
+  return { frames, scriptPerFrameMillis, pausedScriptMillis };
+}
+
 const update = await sliderMoves();
+const motion = await playing();
 const paints = await firstPaints();
 const gzipped = Object.fromEntries(pageFiles.map((file) =>
   [file, gzipSync(readFileSync(path.join(pageDir, file)), { level: 9 }).length]));
 const total = Object.values(gzipped).reduce((sum, bytes) => sum + bytes, 0);
 console.log(JSON.stringify({
   sliderUpdateMillis: summary(update),
+  frameIntervalMillis: summary(motion.frames),
+  playingScriptMillisPerFrame: Number(motion.scriptPerFrameMillis.toFixed(3)),
+  pausedScriptMillisIn2Seconds: Number(motion.pausedScriptMillis.toFixed(3)),
   firstPromptMillis: summary(paints.prompt),
   firstLabPaintMillis: summary(paints.lab),
   gzipBytes: { ...gzipped, total },

@@ -42,7 +42,8 @@ function waitForLab(page) {
   return page.waitForFunction(() => {
     const view = document.getElementById("view-lab");
     const femmax = document.querySelector("[data-quantity=femmax]");
-    return !view.hidden && femmax !== null && femmax.textContent !== "";
+    const time = document.querySelector("[data-quantity=time]");
+    return !view.hidden && femmax.textContent !== "" && time.textContent !== "";
   });
 }
 
@@ -79,7 +80,9 @@ function numbersTaken(name) {
   const refused = readdirSync(transcriptsDir).includes(`${name}.err`)
     ? [...readFileSync(errPath, "latin1").matchAll(/^quendravo: "(.*)" non e' un numero valido/gm)].map((m) => m[1])
     : [];
-  const input = readFileSync(path.join(transcriptsDir, `${name}.in`));
+  const read = readFileSync(path.join(transcriptsDir, `${name}.in`));
+  // The console skips a byte order mark at the very start of its input.
+  const input = read.subarray(0, 3).equals(Buffer.from([0xef, 0xbb, 0xbf])) ? read.subarray(3) : read;
   const numbers = [];
   for (let start = 0; start <= input.length && numbers.length < 5;) {
     const end = input.indexOf(0x0a, start) === -1 ? input.length : input.indexOf(0x0a, start);
@@ -128,6 +131,7 @@ describe("the laboratory's values are the console's", () => {
   test("the fixtures that give five numbers are found", () => {
     assert.ok(reported.length >= 10, `only ${reported.join(", ")}`);
     assert.deepEqual(numbersTaken("units"), ["0.5", "10", "2", "1.7e-8", "0.01"]);
+    assert.deepEqual(numbersTaken("byte_order_mark"), ["0.5", "10", "2", "1.7e-8", "0.01"]);
   });
 
   for (const name of reported) {
@@ -136,6 +140,8 @@ describe("the laboratory's values are the console's", () => {
       const [B, v, L, rho, r] = numbersTaken(name).map(encodeURIComponent);
       const instants = expected.readings.map((reading) => encodeURIComponent(reading.instant)).join(",");
       const { page, problems, close } = await openLab(`B=${B}&v=${v}&L=${L}&rho=${rho}&r=${r}&t=${instants}`);
+      // Every value is the fixture's own, none a default left by a refusal.
+      assert.equal(await page.locator("#controls [aria-invalid=true]").count(), 0);
       const shown = await shownQuantities(page);
       for (const quantity of reportQuantities) {
         assert.equal(shown[quantity], expected.quantities[quantity], quantity);
@@ -436,6 +442,8 @@ describe("the bar in motion", () => {
     assert.ok(middle(before, "+") < middle(before, "-"), "+ at the top end");
     await page.click("#field-B ~ .reverse");
     assert.equal(await page.inputValue("[name=B]"), "-0.5");
+    // The picture follows in the next frame.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
     const after = await chargeMarks(page);
     assert.equal(after.length, 24);
     assert.ok(middle(after, "+") > middle(after, "-"), "+ at the bottom end");

@@ -12,6 +12,13 @@ function(inline_script path result)
   set(${result} "<script>\n${text}\n</script>" PARENT_SCOPE)
 endfunction()
 
+# The page's script as served: its comment lines, which are for its readers
+# here, left out of what every visitor downloads.
+file(READ ${SOURCE_DIR}/page.js page_script_text)
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" page_script_text "${page_script_text}")
+string(REGEX REPLACE "^//[^\n]*" "" page_script_text "${page_script_text}")
+file(WRITE ${PAGE_DIR}/page.js "${page_script_text}")
+
 file(READ ${SOURCE_DIR}/page.html.in template)
 
 set(stylesheet [[<link rel="stylesheet" href="quendravo.css">]])
@@ -26,11 +33,10 @@ file(WRITE ${PAGE_DIR}/index.html "${page}")
 file(READ ${SOURCE_DIR}/quendravo.css css)
 set(stylesheet "<style>\n${css}</style>")
 inline_script(${SINGLE_SCRIPT} module_script)
-inline_script(${SOURCE_DIR}/page.js page_script)
+inline_script(${PAGE_DIR}/page.js page_script)
 set(scripts "${module_script}\n${page_script}")
 set(folder_redirect "")
 string(CONFIGURE "${template}" page @ONLY)
 file(WRITE ${PAGE_DIR}/quendravo.html "${page}")
 
 configure_file(${SOURCE_DIR}/quendravo.css ${PAGE_DIR}/quendravo.css COPYONLY)
-configure_file(${SOURCE_DIR}/page.js ${PAGE_DIR}/page.js COPYONLY)

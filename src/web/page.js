@@ -95,9 +95,11 @@
   }
 
   // The curve, its axes at round ticks, the marks of femmax, of the time
-  // constant and of t ddpmax, and the readings; returns the picture and the
-  // time at a horizontal position within it, for picking.
-  function curvePicture(curve, readings, width) {
+  // constant and of t ddpmax, and the readings; returns the picture, the
+  // group of what moves in it, and the time at a horizontal position within
+  // it, for picking. A previous picture with the same axes is drawn on
+  // again, so that a moved control lays out only what it changed.
+  function curvePicture(curve, readings, width, previous = null) {
     const height = Math.round(Math.min(340, Math.max(220, width * 0.62)));
     const plotWidth = width - margin.left - margin.right;
     const plotHeight = height - margin.top - margin.bottom;
@@ -110,57 +112,73 @@
     const bottom = margin.top + plotHeight;
     const right = margin.left + plotWidth;
 
-    const picture = svg("svg", { viewBox: `0 0 ${width} ${height}`, width, height, role: "img" });
-    const title = svg("title", {}, "Curva di carica: ddp agli estremi nel tempo");
-    picture.append(title);
-    picture.append(svg("rect", { class: "plot-back", x: 0, y: 0, width, height }));
-    picture.append(svg("line", { class: "axis", x1: margin.left, y1: bottom, x2: right, y2: bottom }));
-    picture.append(svg("line", { class: "axis", x1: margin.left, y1: margin.top, x2: margin.left, y2: bottom }));
-    timeAxis.ticks.forEach((tick, i) => {
-      const at = x(tick);
-      picture.append(svg("line", { class: "tick", x1: at, y1: bottom, x2: at, y2: bottom + 5 }));
-      picture.append(svg("text", { x: at, y: bottom + 19, "text-anchor": "middle" }, timeAxis.labels[i]));
-    });
-    voltAxis.ticks.forEach((tick, i) => {
-      const at = y(tick);
-      picture.append(svg("line", { class: "tick", x1: margin.left - 5, y1: at, x2: margin.left, y2: at }));
-      picture.append(svg("text", { x: margin.left - 8, y: at + 4, "text-anchor": "end" }, voltAxis.labels[i]));
-    });
-    picture.append(svg("text", { x: margin.left + plotWidth / 2, y: height - 8, "text-anchor": "middle" },
-      `t (${timeAxis.prefix}s)`));
-    picture.append(svg("text", { x: 16, y: margin.top + plotHeight / 2,
-      transform: `rotate(-90 16 ${margin.top + plotHeight / 2})`, "text-anchor": "middle" },
-    `ddp (${voltAxis.prefix}V)`));
-
-    const femmaxAt = y(curve.femmax);
-    picture.append(svg("line", { class: "reference femmax", x1: margin.left, y1: femmaxAt, x2: right, y2: femmaxAt }));
-    picture.append(svg("text", { x: margin.left + 6, y: femmaxAt - 5 }, "femmax"));
-    const constantAt = x(curve.timeConstant);
-    picture.append(svg("line", { class: "reference time-constant", x1: constantAt, y1: margin.top, x2: constantAt, y2: bottom }));
-    picture.append(svg("text", { x: constantAt + 4, y: bottom - 8 }, "τ = RC"));
-    const ddpMaxAt = x(curve.timeToDdpMax);
-    picture.append(svg("line", { class: "reference ddpmax-time", x1: ddpMaxAt, y1: margin.top, x2: ddpMaxAt, y2: bottom }));
-    picture.append(svg("text", { x: ddpMaxAt - 4, y: margin.top + 12, "text-anchor": "end" }, "t ddpmax"));
-
-    const points = Array.from(curve.times, (time, i) => `${x(time).toFixed(2)},${y(curve.volts[i]).toFixed(2)}`);
-    picture.append(svg("polyline", { class: "curve-line", points: points.join(" ") }));
-
-    readings.forEach((reading, i) => {
-      const cx = x(reading.instant);
-      const cy = y(reading.volts);
-      const marker = svg("circle", { class: reading.clamped ? "reading clamped" : "reading", cx, cy, r: 5 });
-      marker.append(svg("title", {}, readingText(reading)));
-      picture.append(marker);
-      const nearRight = cx > right - 20;
-      picture.append(svg("text", { x: nearRight ? cx - 9 : cx + 9, y: cy + 16,
-        "text-anchor": nearRight ? "end" : "start" }, String(i + 1)));
-    });
+    const key = JSON.stringify([width, timeEnd, voltTop, Array.from(timeAxis.ticks), timeAxis.labels,
+      timeAxis.prefix, Array.from(voltAxis.ticks), voltAxis.labels, voltAxis.prefix]);
+    const reused = previous !== null && previous.key === key;
+    const picture = reused ? previous.picture : svg("svg", { viewBox: `0 0 ${width} ${height}`, width, height,
+      role: "img" });
+    const marks = reused ? previous.marks : svg("g", { class: "marks" });
     const timeAt = (offsetX) => clamp(((offsetX - margin.left) / plotWidth) * timeEnd, timeEnd);
     const cursorAt = (time) => {
       const at = x(time);
       return { x1: at, x2: at, y1: margin.top, y2: bottom };
     };
-    return { picture, timeAt, cursorAt };
+    marks.replaceChildren();
+    if (!reused) {
+      drawAxes();
+      picture.append(marks);
+    }
+    drawMarks();
+    return { picture, marks, key, timeAt, cursorAt };
+
+    function drawAxes() {
+      const title = svg("title", {}, "Curva di carica: ddp agli estremi nel tempo");
+      picture.append(title);
+      picture.append(svg("rect", { class: "plot-back", x: 0, y: 0, width, height }));
+      picture.append(svg("line", { class: "axis", x1: margin.left, y1: bottom, x2: right, y2: bottom }));
+      picture.append(svg("line", { class: "axis", x1: margin.left, y1: margin.top, x2: margin.left, y2: bottom }));
+      timeAxis.ticks.forEach((tick, i) => {
+        const at = x(tick);
+        picture.append(svg("line", { class: "tick", x1: at, y1: bottom, x2: at, y2: bottom + 5 }));
+        picture.append(svg("text", { x: at, y: bottom + 19, "text-anchor": "middle" }, timeAxis.labels[i]));
+      });
+      voltAxis.ticks.forEach((tick, i) => {
+        const at = y(tick);
+        picture.append(svg("line", { class: "tick", x1: margin.left - 5, y1: at, x2: margin.left, y2: at }));
+        picture.append(svg("text", { x: margin.left - 8, y: at + 4, "text-anchor": "end" }, voltAxis.labels[i]));
+      });
+      picture.append(svg("text", { x: margin.left + plotWidth / 2, y: height - 8, "text-anchor": "middle" },
+        `t (${timeAxis.prefix}s)`));
+      picture.append(svg("text", { x: 16, y: margin.top + plotHeight / 2,
+        transform: `rotate(-90 16 ${margin.top + plotHeight / 2})`, "text-anchor": "middle" },
+      `ddp (${voltAxis.prefix}V)`));
+    }
+
+    function drawMarks() {
+      const femmaxAt = y(curve.femmax);
+      marks.append(svg("line", { class: "reference femmax", x1: margin.left, y1: femmaxAt, x2: right, y2: femmaxAt }));
+      marks.append(svg("text", { x: margin.left + 6, y: femmaxAt - 5 }, "femmax"));
+      const constantAt = x(curve.timeConstant);
+      marks.append(svg("line", { class: "reference time-constant", x1: constantAt, y1: margin.top, x2: constantAt, y2: bottom }));
+      marks.append(svg("text", { x: constantAt + 4, y: bottom - 8 }, "τ = RC"));
+      const ddpMaxAt = x(curve.timeToDdpMax);
+      marks.append(svg("line", { class: "reference ddpmax-time", x1: ddpMaxAt, y1: margin.top, x2: ddpMaxAt, y2: bottom }));
+      marks.append(svg("text", { x: ddpMaxAt - 4, y: margin.top + 12, "text-anchor": "end" }, "t ddpmax"));
+
+      const points = Array.from(curve.times, (time, i) => `${x(time).toFixed(2)},${y(curve.volts[i]).toFixed(2)}`);
+      marks.append(svg("polyline", { class: "curve-line", points: points.join(" ") }));
+
+      readings.forEach((reading, i) => {
+        const cx = x(reading.instant);
+        const cy = y(reading.volts);
+        const marker = svg("circle", { class: reading.clamped ? "reading clamped" : "reading", cx, cy, r: 5 });
+        marker.append(svg("title", {}, readingText(reading)));
+        marks.append(marker);
+        const nearRight = cx > right - 20;
+        marks.append(svg("text", { x: nearRight ? cx - 9 : cx + 9, y: cy + 16,
+          "text-anchor": nearRight ? "end" : "start" }, String(i + 1)));
+      });
+    }
   }
 
   function widthOf(container) {
@@ -447,6 +465,9 @@
     shown: null,
     plotWidth: null,
     timeAt: null,
+    // The curve as last drawn, to draw on again.
+    drawn: null,
+    cursor: null,
     // Whether the laboratory has been shown, and so owns the address.
     opened: false,
   };
@@ -675,14 +696,18 @@
       showNote(labPlot, "Nessuna curva da disegnare: con questi valori la sbarra non si carica.");
       lab.timeAt = null;
       lab.cursor = null;
+      lab.drawn = null;
       return;
     }
     lab.plotWidth ??= widthOf(labPlot);
-    const { picture, timeAt, cursorAt } = curvePicture(result.curve, result.readings, lab.plotWidth);
-    lab.timeAt = timeAt;
-    lab.cursor = { line: svg("line", { class: "cursor" }), at: cursorAt };
-    picture.append(lab.cursor.line);
-    labPlot.replaceChildren(picture);
+    const previous = lab.drawn;
+    lab.drawn = curvePicture(result.curve, result.readings, lab.plotWidth, previous);
+    lab.timeAt = lab.drawn.timeAt;
+    lab.cursor = { line: svg("line", { class: "cursor" }), at: lab.drawn.cursorAt };
+    lab.drawn.marks.append(lab.cursor.line);
+    if (previous === null || previous.picture !== lab.drawn.picture) {
+      labPlot.replaceChildren(lab.drawn.picture);
+    }
   }
 
   function showLabReadings(readings) {

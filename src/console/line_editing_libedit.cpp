@@ -17,7 +17,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/descriptor_streams.hpp"
 #include "console/key_burst.hpp"
 #include "console/line_editing.hpp"
 #include "console/terminal_posix.hpp"
@@ -403,10 +402,45 @@ private:
     UnicodeCharacters characters_;
 };
 
+// Standard output passed through as it is written, with the text after its
+// last line break kept: the prompt that the editor redraws with the line.
+class PromptTracking final : public std::streambuf {
+public:
+    explicit PromptTracking(std::streambuf& target) : target_(target) {}
+
+    [[nodiscard]] std::string_view lastLine() const { return lastLine_; }
+
+protected:
+    int_type overflow(const int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return traits_type::not_eof(c);
+        }
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+
+    std::streamsize xsputn(const char* const bytes, const std::streamsize count) override {
+        const std::string_view text(bytes, static_cast<std::size_t>(count));
+        const std::size_t lineBreak = text.rfind('\n');
+        if (lineBreak == std::string_view::npos) {
+            lastLine_ += text;
+        } else {
+            lastLine_.assign(text.substr(lineBreak + 1));
+        }
+        return target_.sputn(bytes, count);
+    }
+
+    int sync() override { return target_.pubsync(); }
+
+private:
+    std::streambuf& target_;
+    std::string lastLine_;
+};
+
 // Standard input read from the terminal a line at a time, each line edited.
 class EditedLines final : public std::streambuf {
 public:
-    EditedLines(LineEditor& editor, const DescriptorOutput& output) : editor_(editor), output_(output) {}
+    EditedLines(LineEditor& editor, const PromptTracking& output) : editor_(editor), output_(output) {}
 
     // Whether the terminal could not be read, which ends the stream as the
     // end of input would.
@@ -414,7 +448,7 @@ public:
 
 protected:
     int_type underflow() override {
-        const ReadResult outcome = editor_.read(output_.lineSoFar(), line_);
+        const ReadResult outcome = editor_.read(output_.lastLine(), line_);
         if (outcome != ReadResult::line) {
             failed_ = outcome == ReadResult::failed;
             return traits_type::eof();
@@ -425,7 +459,7 @@ protected:
 
 private:
     LineEditor& editor_;
-    const DescriptorOutput& output_;
+    const PromptTracking& output_;
     bool failed_ = false;
     std::string line_;
 };
@@ -433,19 +467,19 @@ private:
 }  // namespace
 
 int runWithLineEditing(const StandardStreams& streams, const StandardDialogue dialogue) {
-    auto* const output = dynamic_cast<DescriptorOutput*>(streams.out.rdbuf());
-    if (output == nullptr || isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
+    if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
         return dialogue(streams);
     }
     LineEditor editor(STDIN_FILENO);
     if (!editor.ready()) {
         return dialogue(streams);
     }
-    output->keepLineSoFar();
-    EditedLines input(editor, *output);
+    PromptTracking output(*streams.out.rdbuf());
+    EditedLines input(editor, output);
+    std::ostream out(&output);
     std::istream in(&input);
     return dialogue(StandardStreams{
-        .in = in, .out = streams.out, .err = streams.err, .inputSourceFailed = [&input] { return input.failed(); }});
+        .in = in, .out = out, .err = streams.err, .inputSourceFailed = [&input] { return input.failed(); }});
 }
 
 }  // namespace quendravo

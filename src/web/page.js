@@ -202,7 +202,8 @@
         marker.append(svg("title", {}, readingText(reading)));
         marks.append(marker);
         const nearRight = cx > right - 20;
-        marks.append(svg("text", { x: nearRight ? cx - 9 : cx + 9, y: cy + 16,
+        // Below the mark, unless a flat line at a negative femmax leaves no room above the time axis.
+        marks.append(svg("text", { x: nearRight ? cx - 9 : cx + 9, y: curve.femmax > 0 ? cy + 16 : cy - 9,
           "text-anchor": nearRight ? "end" : "start" }, String(i + 1)));
       });
     }

@@ -98,6 +98,26 @@
     return paragraph;
   }
 
+  // What a moved control leaves as it was is not written again, so that the
+  // browser does not lay it out again.
+  function setText(element, text) {
+    if (element.textContent !== text) {
+      element.textContent = text;
+    }
+  }
+
+  function setAttributeTo(element, name, value) {
+    if (element.getAttribute(name) !== value) {
+      element.setAttribute(name, value);
+    }
+  }
+
+  function setValue(element, value) {
+    if (element.value !== value) {
+      element.value = value;
+    }
+  }
+
   function showNoCurve(container, charging) {
     container.replaceChildren(note("no-curve", `Nessuna curva da disegnare: ${noCharging[chargingKinds[charging]]}.`));
   }
@@ -150,13 +170,19 @@
       const at = x(time);
       return { x1: at, x2: at, y1: margin.top, y2: bottom };
     };
-    marks.replaceChildren();
-    if (!reused) {
-      drawAxes();
-      picture.append(marks);
+    // The marks too stay as they are when nothing in them changed.
+    const marksKey = JSON.stringify([curve.femmax, curve.timeConstant, curve.timeToDdpMax, Array.from(curve.volts),
+      readings]);
+    const unchanged = reused && previous.marksKey === marksKey;
+    if (!unchanged) {
+      marks.replaceChildren();
+      if (!reused) {
+        drawAxes();
+        picture.append(marks);
+      }
+      drawMarks();
     }
-    drawMarks();
-    return { picture, marks, key, timeAt, cursorAt };
+    return { picture, marks, key, marksKey, unchanged, timeAt, cursorAt };
 
     function drawAxes() {
       const title = svg("title", {}, "Curva di carica: ddp agli estremi nel tempo");
@@ -713,11 +739,11 @@
   function showReport(q) {
     for (const row of reportRows) {
       const elements = reportElements[row.key];
-      elements.formula.textContent = `${row.formula} = ${row.values(q)}`;
-      elements.value.textContent = q[row.key].text;
+      setText(elements.formula, `${row.formula} = ${row.values(q)}`);
+      setText(elements.value, q[row.key].text);
       const why = Number.isFinite(q[row.key].value) ? "" : row.why(q);
       const note = row.note === undefined ? "" : row.note(q);
-      elements.why.textContent = [why, note].filter((text) => text !== "").join(" ");
+      setText(elements.why, [why, note].filter((text) => text !== "").join(" "));
     }
   }
 
@@ -735,8 +761,12 @@
     const previous = lab.drawn;
     lab.drawn = curvePicture(result.curve, result.readings, lab.plotWidth, previous);
     lab.timeAt = lab.drawn.timeAt;
-    lab.cursor = { line: svg("line", { class: "cursor" }), at: lab.drawn.cursorAt };
-    lab.drawn.marks.append(lab.cursor.line);
+    if (lab.drawn.unchanged) {
+      lab.cursor.at = lab.drawn.cursorAt;
+    } else {
+      lab.cursor = { line: svg("line", { class: "cursor" }), at: lab.drawn.cursorAt };
+      lab.drawn.marks.append(lab.cursor.line);
+    }
     const notes = curveNotes(result.curve);
     const noted = labPlot.querySelector(".curve-note") !== null;
     if (previous === null || previous.picture !== lab.drawn.picture || noted !== (notes.length > 0)) {
@@ -744,7 +774,14 @@
     }
   }
 
+  let readingsShown = null;
+
   function showLabReadings(readings) {
+    const key = JSON.stringify(readings);
+    if (key === readingsShown) {
+      return;
+    }
+    readingsShown = key;
     labReadings.replaceChildren(...readings.map((reading) => {
       const [instant, volts] = reading.labels;
       const item = document.createElement("li");
@@ -1173,17 +1210,17 @@
       const control = lab.controls[input.key];
       const entry = lab.entries[input.key];
       if (control.field.getAttribute("aria-invalid") !== "true") {
-        control.field.value = entry.text;
+        setValue(control.field, entry.text);
       }
-      control.slider.value = String(sliderPosition(input, entry.value));
-      control.slider.setAttribute("aria-valuetext", `${lab.shown.report[input.key].text} ${input.unit}`);
+      setValue(control.slider, String(sliderPosition(input, entry.value)));
+      setAttributeTo(control.slider, "aria-valuetext", `${lab.shown.report[input.key].text} ${input.unit}`);
       if (control.material !== undefined) {
         const listed = materialValues().find((material) => material.value === entry.value);
-        control.material.value = listed === undefined ? "" : listed.text;
+        setValue(control.material, listed === undefined ? "" : listed.text);
       }
     }
-    printValues.textContent = inputs.map((input) =>
-      `${input.label} = ${lab.shown.report[input.key].text} ${input.unit}`).join("; ");
+    setText(printValues, inputs.map((input) =>
+      `${input.label} = ${lab.shown.report[input.key].text} ${input.unit}`).join("; "));
   }
 
   // The address follows the controls once they rest: a slider dragged

@@ -23,11 +23,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Tests of the cross build run under qemu when it is there; the dynamic
-# loader and the C library come from the sysroot. qemu looks for each file
-# under -L first and then where it is named, so libedit comes from the
-# multiarch directory, /usr/lib/aarch64-linux-gnu, which the sysroot's
-# loader searches.
+# loader and the C library come from the sysroot. The loader is told to look
+# there first: where arm64 packages are also installed through multiarch, the
+# machine's loader cache names their C library, a build that does not match
+# the sysroot's loader. libedit, which only multiarch provides, is found by
+# the loader in /usr/lib/aarch64-linux-gnu, which qemu reads where it is
+# named when the sysroot has no such file.
 find_program(QUENDRAVO_QEMU NAMES qemu-aarch64 qemu-aarch64-static NO_CMAKE_FIND_ROOT_PATH)
 if(QUENDRAVO_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUENDRAVO_QEMU} -L ${QUENDRAVO_AARCH64_SYSROOT})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUENDRAVO_QEMU} -L ${QUENDRAVO_AARCH64_SYSROOT} -E
+                                    LD_LIBRARY_PATH=${QUENDRAVO_AARCH64_SYSROOT}/lib)
 endif()

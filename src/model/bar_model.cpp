@@ -26,9 +26,22 @@ float distanceCovered(const BarInputs& inputs, const float instant) {
     return static_cast<float>(static_cast<double>(inputs.speed) * static_cast<double>(instant));
 }
 
-bool hasChargingCurve(const BarQuantities& bar) {
-    return isFinitePositive(bar.resistance) && isFinitePositive(bar.capacitance) &&
-           isFinitePositive(bar.timeToDdpMax) && isFinitePositive(bar.femmax);
+Charging chargingOf(const BarQuantities& bar) {
+    // First, since a zero femmax makes the capacitance 0 / 0 and the time a NaN.
+    if (bar.femmax == 0.0F) {
+        return Charging::noForce;
+    }
+    if (std::isnan(bar.femmax) || std::isnan(bar.timeToDdpMax)) {
+        return Charging::noValue;
+    }
+    if (!std::isfinite(bar.femmax) || !isFinitePositive(bar.timeToDdpMax)) {
+        return Charging::noFiniteTime;
+    }
+    return bar.femmax > 0.0F ? Charging::alongCurve : Charging::atOnce;
+}
+
+bool hasChargingCurve(const Charging charging) {
+    return charging == Charging::alongCurve || charging == Charging::atOnce;
 }
 
 }  // namespace quendravo

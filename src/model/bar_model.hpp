@@ -49,8 +49,26 @@ float timeConstantOf(const BarQuantities& bar);
 // once, as the distance to ddpmax is.
 float distanceCovered(const BarInputs& inputs, float instant);
 
-// Whether the ends charge along a curve worth drawing: a finite, positive
-// resistance, capacitance, time to ddpmax and femmax. A NaN fails them all.
-bool hasChargingCurve(const BarQuantities& bar);
+// How the ends charge, which decides the curve drawn for a bar and why there
+// is none. The numbers are the ones the page is handed.
+enum class Charging {
+    // From 0 towards femmax along the bar's RC curve.
+    alongCurve = 0,
+    // At once: with a negative femmax every reading is clamped to femmax from
+    // t = 0 on, so the curve is the flat line at femmax.
+    atOnce = 1,
+    // Not at all: a zero femmax (B, v or L zero) separates no charges.
+    noForce = 2,
+    // The ddp or the time to ddpmax is a NaN.
+    noValue = 3,
+    // The time to ddpmax, or femmax, is not a finite number, or the time is
+    // not positive.
+    noFiniteTime = 4,
+};
+
+Charging chargingOf(const BarQuantities& bar);
+
+// Whether chargingOf gives a curve to draw, from ddpAt like any other.
+bool hasChargingCurve(Charging charging);
 
 }  // namespace quendravo

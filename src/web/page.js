@@ -65,6 +65,16 @@
     "permittivity", "constantsToDdpMax", "curveEnd"];
   // The order of the values of one moment of the bar in motion.
   const momentKeys = ["time", "ddp", "percent", "distance", "atoms", "clamped"];
+  // How the ends charge, by the number the model gives each way.
+  const chargingKinds = ["alongCurve", "atOnce", "noForce", "noValue", "noFiniteTime"];
+  const chargedAtOnce = "Con femmax negativa il modello dà per ogni istante la ddp pari a femmax: "
+    + "gli estremi sono carichi fin da t = 0.";
+  // Why the ends do not charge, for the curve and the picture alike.
+  const noCharging = {
+    noForce: "con B, v o L pari a zero nessuna forza separa le cariche",
+    noValue: "con questi valori la ddp o il tempo di carica non hanno valore",
+    noFiniteTime: "con questi valori il tempo di carica non è un numero finito e positivo",
+  };
 
   let current = null;
 
@@ -81,11 +91,40 @@
     return element;
   }
 
-  function showNote(container, text) {
-    const note = document.createElement("p");
-    note.className = "no-curve";
-    note.textContent = text;
-    container.replaceChildren(note);
+  function note(className, text) {
+    const paragraph = document.createElement("p");
+    paragraph.className = className;
+    paragraph.textContent = text;
+    return paragraph;
+  }
+
+  // What a moved control leaves as it was is not written again, so that the
+  // browser does not lay it out again.
+  function setText(element, text) {
+    if (element.textContent !== text) {
+      element.textContent = text;
+    }
+  }
+
+  function setAttributeTo(element, name, value) {
+    if (element.getAttribute(name) !== value) {
+      element.setAttribute(name, value);
+    }
+  }
+
+  function setValue(element, value) {
+    if (element.value !== value) {
+      element.value = value;
+    }
+  }
+
+  function showNoCurve(container, charging) {
+    container.replaceChildren(note("no-curve", `Nessuna curva da disegnare: ${noCharging[chargingKinds[charging]]}.`));
+  }
+
+  // The line under a curve that says why it is flat, when it is.
+  function curveNotes(curve) {
+    return chargingKinds[curve.charging] === "atOnce" ? [note("curve-note", chargedAtOnce)] : [];
   }
 
   function readingText(reading) {
@@ -105,14 +144,22 @@
     const plotHeight = height - margin.top - margin.bottom;
     const [timeAxis, voltAxis] = curve.axes;
     const timeEnd = curve.times[curve.times.length - 1];
-    const voltTop = Math.max(curve.femmax * voltHeadroom, voltAxis.ticks[voltAxis.ticks.length - 1]);
-    const clamp = (value, top) => Math.min(Math.max(value, 0), top);
+    // From 0 up past femmax, or, for a negative femmax, down past it.
+    const voltEnds = [0, curve.femmax * voltHeadroom, ...voltAxis.ticks];
+    const voltLow = Math.min(...voltEnds);
+    const voltHigh = Math.max(...voltEnds);
+    const clamp = (value, top, low = 0) => Math.min(Math.max(value, low), top);
     const x = (time) => margin.left + (clamp(time, timeEnd) / timeEnd) * plotWidth;
-    const y = (volts) => margin.top + plotHeight - (clamp(volts, voltTop) / voltTop) * plotHeight;
+    const y = (volts) => margin.top + plotHeight
+      - ((clamp(volts, voltHigh, voltLow) - voltLow) / (voltHigh - voltLow)) * plotHeight;
     const bottom = margin.top + plotHeight;
     const right = margin.left + plotWidth;
+    // The labels of the time lines stand on the side away from femmax, where
+    // the curve is not; femmax's just past the time constant, where neither
+    // those labels nor the lines reach it on the narrowest plot.
+    const timeLabelAt = curve.femmax > 0 ? bottom - 8 : margin.top + 12;
 
-    const key = JSON.stringify([width, timeEnd, voltTop, Array.from(timeAxis.ticks), timeAxis.labels,
+    const key = JSON.stringify([width, timeEnd, voltLow, voltHigh, Array.from(timeAxis.ticks), timeAxis.labels,
       timeAxis.prefix, Array.from(voltAxis.ticks), voltAxis.labels, voltAxis.prefix]);
     const reused = previous !== null && previous.key === key;
     const picture = reused ? previous.picture : svg("svg", { viewBox: `0 0 ${width} ${height}`, width, height,
@@ -123,13 +170,19 @@
       const at = x(time);
       return { x1: at, x2: at, y1: margin.top, y2: bottom };
     };
-    marks.replaceChildren();
-    if (!reused) {
-      drawAxes();
-      picture.append(marks);
+    // The marks too stay as they are when nothing in them changed.
+    const marksKey = JSON.stringify([curve.femmax, curve.timeConstant, curve.timeToDdpMax, Array.from(curve.volts),
+      readings]);
+    const unchanged = reused && previous.marksKey === marksKey;
+    if (!unchanged) {
+      marks.replaceChildren();
+      if (!reused) {
+        drawAxes();
+        picture.append(marks);
+      }
+      drawMarks();
     }
-    drawMarks();
-    return { picture, marks, key, timeAt, cursorAt };
+    return { picture, marks, key, marksKey, unchanged, timeAt, cursorAt };
 
     function drawAxes() {
       const title = svg("title", {}, "Curva di carica: ddp agli estremi nel tempo");
@@ -157,13 +210,13 @@
     function drawMarks() {
       const femmaxAt = y(curve.femmax);
       marks.append(svg("line", { class: "reference femmax", x1: margin.left, y1: femmaxAt, x2: right, y2: femmaxAt }));
-      marks.append(svg("text", { x: margin.left + 6, y: femmaxAt - 5 }, "femmax"));
       const constantAt = x(curve.timeConstant);
+      marks.append(svg("text", { x: constantAt + 6, y: femmaxAt - 5 }, "femmax"));
       marks.append(svg("line", { class: "reference time-constant", x1: constantAt, y1: margin.top, x2: constantAt, y2: bottom }));
-      marks.append(svg("text", { x: constantAt + 4, y: bottom - 8 }, "τ = RC"));
+      marks.append(svg("text", { x: constantAt + 4, y: timeLabelAt }, "τ = RC"));
       const ddpMaxAt = x(curve.timeToDdpMax);
       marks.append(svg("line", { class: "reference ddpmax-time", x1: ddpMaxAt, y1: margin.top, x2: ddpMaxAt, y2: bottom }));
-      marks.append(svg("text", { x: ddpMaxAt - 4, y: margin.top + 12, "text-anchor": "end" }, "t ddpmax"));
+      marks.append(svg("text", { x: ddpMaxAt - 4, y: timeLabelAt, "text-anchor": "end" }, "t ddpmax"));
 
       const points = Array.from(curve.times, (time, i) => `${x(time).toFixed(2)},${y(curve.volts[i]).toFixed(2)}`);
       marks.append(svg("polyline", { class: "curve-line", points: points.join(" ") }));
@@ -175,7 +228,8 @@
         marker.append(svg("title", {}, readingText(reading)));
         marks.append(marker);
         const nearRight = cx > right - 20;
-        marks.append(svg("text", { x: nearRight ? cx - 9 : cx + 9, y: cy + 16,
+        // Below the mark, unless a flat line at a negative femmax leaves no room above the time axis.
+        marks.append(svg("text", { x: nearRight ? cx - 9 : cx + 9, y: curve.femmax > 0 ? cy + 16 : cy - 9,
           "text-anchor": nearRight ? "end" : "start" }, String(i + 1)));
       });
     }
@@ -195,7 +249,7 @@
       item.textContent = readingText(reading);
       list.append(item);
     }
-    plot.replaceChildren(picture, list);
+    plot.replaceChildren(picture, ...curveNotes(run.curve), list);
   }
 
   // ---- the dialogue ---------------------------------------------------
@@ -269,9 +323,9 @@
           drawDialogueCurve(run);
         }
       },
-      noCurve() {
+      noCurve(charging) {
         if (isCurrent()) {
-          showNote(plot, "Nessuna curva da disegnare: con questi valori la sbarra non si carica.");
+          showNoCurve(plot, charging);
         }
       },
       reading(instant, volts, clamped, labels) {
@@ -310,7 +364,7 @@
     pane.replaceChildren();
     status.textContent = "";
     toLab.hidden = true;
-    showNote(plot, "La curva compare dopo i risultati.");
+    plot.replaceChildren(note("no-curve", "La curva compare dopo i risultati."));
     line.disabled = false;
     line.value = "";
     line.focus();
@@ -409,6 +463,7 @@
     report: null,
     axes: [],
     curve: null,
+    charging: null,
     readings: [],
   };
   const labHandlers = {
@@ -429,9 +484,11 @@
     },
     curve(curve) {
       labAnswers.curve = { ...curve, axes: labAnswers.axes.slice() };
+      labAnswers.charging = curve.charging;
     },
-    noCurve() {
+    noCurve(charging) {
       labAnswers.curve = null;
+      labAnswers.charging = charging;
     },
     reading(instant, volts, clamped, labels) {
       labAnswers.readings.push({ instant, volts, clamped, labels });
@@ -480,7 +537,8 @@
     labAnswers.curve = null;
     program._quendravo_lab_evaluate(value("B"), value("v"), value("L"), value("rho"), value("r"),
       labAnswers.instants.length);
-    return { report: labAnswers.report, curve: labAnswers.curve, readings: labAnswers.readings };
+    return { report: labAnswers.report, curve: labAnswers.curve, charging: labAnswers.charging,
+      readings: labAnswers.readings };
   }
 
   // ---- the controls ---------------------------------------------------
@@ -681,11 +739,11 @@
   function showReport(q) {
     for (const row of reportRows) {
       const elements = reportElements[row.key];
-      elements.formula.textContent = `${row.formula} = ${row.values(q)}`;
-      elements.value.textContent = q[row.key].text;
+      setText(elements.formula, `${row.formula} = ${row.values(q)}`);
+      setText(elements.value, q[row.key].text);
       const why = Number.isFinite(q[row.key].value) ? "" : row.why(q);
       const note = row.note === undefined ? "" : row.note(q);
-      elements.why.textContent = [why, note].filter((text) => text !== "").join(" ");
+      setText(elements.why, [why, note].filter((text) => text !== "").join(" "));
     }
   }
 
@@ -693,7 +751,7 @@
 
   function showLabCurve(result) {
     if (result.curve === null) {
-      showNote(labPlot, "Nessuna curva da disegnare: con questi valori la sbarra non si carica.");
+      showNoCurve(labPlot, result.charging);
       lab.timeAt = null;
       lab.cursor = null;
       lab.drawn = null;
@@ -703,14 +761,27 @@
     const previous = lab.drawn;
     lab.drawn = curvePicture(result.curve, result.readings, lab.plotWidth, previous);
     lab.timeAt = lab.drawn.timeAt;
-    lab.cursor = { line: svg("line", { class: "cursor" }), at: lab.drawn.cursorAt };
-    lab.drawn.marks.append(lab.cursor.line);
-    if (previous === null || previous.picture !== lab.drawn.picture) {
-      labPlot.replaceChildren(lab.drawn.picture);
+    if (lab.drawn.unchanged) {
+      lab.cursor.at = lab.drawn.cursorAt;
+    } else {
+      lab.cursor = { line: svg("line", { class: "cursor" }), at: lab.drawn.cursorAt };
+      lab.drawn.marks.append(lab.cursor.line);
+    }
+    const notes = curveNotes(result.curve);
+    const noted = labPlot.querySelector(".curve-note") !== null;
+    if (previous === null || previous.picture !== lab.drawn.picture || noted !== (notes.length > 0)) {
+      labPlot.replaceChildren(lab.drawn.picture, ...notes);
     }
   }
 
+  let readingsShown = null;
+
   function showLabReadings(readings) {
+    const key = JSON.stringify(readings);
+    if (key === readingsShown) {
+      return;
+    }
+    readingsShown = key;
     labReadings.replaceChildren(...readings.map((reading) => {
       const [instant, volts] = reading.labels;
       const item = document.createElement("li");
@@ -837,17 +908,9 @@
   }
 
   // Why nothing moves in the picture, or "" when the ends charge.
-  function stillness(report) {
-    const femmax = report.femmax.value;
-    const end = report.curveEnd.value;
-    if (femmax === 0) {
-      return "Con B, v o L pari a zero nessuna forza separa le cariche: l'immagine resta ferma.";
-    }
-    if (Number.isNaN(femmax) || Number.isNaN(end)) {
-      return "Con questi valori la ddp o il tempo di carica non hanno valore: l'immagine resta ferma.";
-    }
-    return Number.isFinite(end) && end > 0 && Number.isFinite(femmax) ? ""
-      : "Con questi valori il tempo di carica non è un numero finito: l'immagine resta ferma.";
+  function stillness(charging) {
+    const why = noCharging[chargingKinds[charging]];
+    return why === undefined ? "" : `${why[0].toUpperCase()}${why.slice(1)}: l'immagine resta ferma.`;
   }
 
   // The bar in the field at one moment: the field's marks, the swept area,
@@ -936,7 +999,7 @@
   // for a screen reader change at most once a second.
   function showMomentAt(time, playing) {
     const report = lab.shown.report;
-    const why = stillness(report);
+    const why = stillness(lab.shown.charging);
     const moving = why === "";
     const moment = momentAt(moving ? time : 0);
     motionPicture.replaceChildren(motionScene(report, moment, moving));
@@ -964,13 +1027,11 @@
 
   function showMotion() {
     const report = lab.shown.report;
-    const why = stillness(report);
+    const why = stillness(lab.shown.charging);
     motion.end = why === "" ? report.curveEnd.value : 0;
     timeSlider.disabled = why !== "";
     playButton.disabled = why !== "" || reducedMotion.matches;
-    motionNote.textContent = why !== "" ? why : report.femmax.value < 0
-      ? "Con femmax negativa il modello dà per ogni istante la ddp pari a femmax: gli estremi sono carichi fin da t = 0."
-      : "";
+    motionNote.textContent = why !== "" ? why : chargingKinds[lab.shown.charging] === "atOnce" ? chargedAtOnce : "";
     if (why === "") {
       const factor = snapped(playMillis / 1000 / motion.end);
       slowdown.textContent = reducedMotion.matches
@@ -1149,17 +1210,17 @@
       const control = lab.controls[input.key];
       const entry = lab.entries[input.key];
       if (control.field.getAttribute("aria-invalid") !== "true") {
-        control.field.value = entry.text;
+        setValue(control.field, entry.text);
       }
-      control.slider.value = String(sliderPosition(input, entry.value));
-      control.slider.setAttribute("aria-valuetext", `${lab.shown.report[input.key].text} ${input.unit}`);
+      setValue(control.slider, String(sliderPosition(input, entry.value)));
+      setAttributeTo(control.slider, "aria-valuetext", `${lab.shown.report[input.key].text} ${input.unit}`);
       if (control.material !== undefined) {
         const listed = materialValues().find((material) => material.value === entry.value);
-        control.material.value = listed === undefined ? "" : listed.text;
+        setValue(control.material, listed === undefined ? "" : listed.text);
       }
     }
-    printValues.textContent = inputs.map((input) =>
-      `${input.label} = ${lab.shown.report[input.key].text} ${input.unit}`).join("; ");
+    setText(printValues, inputs.map((input) =>
+      `${input.label} = ${lab.shown.report[input.key].text} ${input.unit}`).join("; "));
   }
 
   // The address follows the controls once they rest: a slider dragged
@@ -1237,7 +1298,7 @@
         selectView(tabs[1], false);
       }
     }).catch((error) => {
-      showNote(labPlot, `Impossibile avviare il laboratorio: ${error}`);
+      labPlot.replaceChildren(note("no-curve", `Impossibile avviare il laboratorio: ${error}`));
     });
   }
 

@@ -34,18 +34,19 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  quendravo_show_curve: function (times, volts, count, femmax, timeToDdpMax, timeConstant) {
+  quendravo_show_curve: function (times, volts, count, femmax, timeToDdpMax, timeConstant, charging) {
     Module.page.curve({
       times: HEAPF32.slice(times >> 2, (times >> 2) + count),
       volts: HEAPF32.slice(volts >> 2, (volts >> 2) + count),
       femmax,
       timeToDdpMax,
       timeConstant,
+      charging,
     });
   },
 
-  quendravo_show_no_curve: function () {
-    Module.page.noCurve();
+  quendravo_show_no_curve: function (charging) {
+    Module.page.noCurve(charging);
   },
 
   quendravo_show_reading: function (instant, volts, clamped, labels) {

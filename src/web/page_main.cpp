@@ -39,9 +39,10 @@ void quendravo_show_bar_inputs(const char* written);
 // One axis of the next curve: where its ticks stand, in the axis's own unit,
 // the SI prefix of the labels and the labels, one a line.
 void quendravo_show_axis(int axis, const float* ticks, int count, double scale, const char* prefix, const char* labels);
+// How the ends charge is a number of the model's Charging.
 void quendravo_show_curve(const float* times, const float* volts, int count, float femmax, float timeToDdpMax,
-                          float timeConstant);
-void quendravo_show_no_curve();
+                          float timeConstant, int charging);
+void quendravo_show_no_curve(int charging);
 void quendravo_show_reading(float instant, float volts, int clamped, const char* labels);
 void quendravo_show_run_ended(int status);
 // For the laboratory: the text the page asks to have read, copied into the
@@ -172,16 +173,20 @@ double roundStep(const double end) {
     return (round == kRoundSteps.end() ? kTenfold : round->step) * decade;
 }
 
-// The ticks from 0 to `end` (finite and positive) at round steps, labelled in
-// the SI unit their largest value reads best in.
+// The ticks from 0 to `end` (finite and not zero; below 0 they run down to
+// it) at round steps, labelled in the SI unit their largest size reads best in.
 void showAxis(const Axis axis, const float end) {
-    const double step = roundStep(end);
-    const int last = static_cast<int>(std::floor(static_cast<double>(end) / step + kTickSlack));
+    const double size = std::fabs(static_cast<double>(end));
+    const double step = roundStep(size);
+    const int last = static_cast<int>(std::floor(size / step + kTickSlack));
     std::vector<float> ticks;
     for (int i = 0; i <= last; ++i) {
-        ticks.push_back(static_cast<float>(i * step));
+        const double tick = i * step;
+        // 0 - tick and not -tick, so that the first label is 0 and not -0.
+        ticks.push_back(static_cast<float>(end < 0.0F ? 0.0 - tick : tick));
     }
-    const SiPrefix prefix = prefixFor(static_cast<double>(ticks.back() > 0.0F ? ticks.back() : end));
+    const double farthest = std::fabs(static_cast<double>(ticks.back()));
+    const SiPrefix prefix = prefixFor(farthest > 0.0 ? farthest : size);
     const double scale = std::pow(kTenfold, prefix.exponent);
     std::string labels;
     for (const float tick : ticks) {
@@ -193,8 +198,9 @@ void showAxis(const Axis axis, const float end) {
 }
 
 void drawChargingCurve(const BarQuantities& bar) {
-    if (!hasChargingCurve(bar)) {
-        quendravo_show_no_curve();
+    const Charging charging = chargingOf(bar);
+    if (!hasChargingCurve(charging)) {
+        quendravo_show_no_curve(static_cast<int>(charging));
         return;
     }
     std::array<float, kCurvePoints> times{};
@@ -208,7 +214,7 @@ void drawChargingCurve(const BarQuantities& bar) {
     showAxis(Axis::time, end);
     showAxis(Axis::volts, bar.femmax);
     quendravo_show_curve(times.data(), volts.data(), static_cast<int>(times.size()), bar.femmax, bar.timeToDdpMax,
-                         timeConstantOf(bar));
+                         timeConstantOf(bar), static_cast<int>(charging));
 }
 
 void markReading(const float instant, const DdpReading& reading) {

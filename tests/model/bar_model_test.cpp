@@ -149,26 +149,48 @@ TEST(BarQuantities, DistanceCoveredReachesTheDistanceToDdpMax) {
     EXPECT_EQ(distanceCovered(kCopperBar, 0.0F), 0.0F);
 }
 
-TEST(BarQuantities, ChargingCurveOnlyForABarThatCharges) {
-    struct CurveCase {
+TEST(BarQuantities, HowTheEndsChargeDecidesTheCurve) {
+    struct ChargingCase {
         const char* name;
         BarInputs inputs;
-        bool charges;
+        Charging charging;
     };
-    const CurveCase cases[] = {
-        {"copper", kCopperBar, true},
-        {"unit", kUnitBar, true},
-        {"zero field", {0, 10, 2, 1.7e-8F, 0.01F}, false},
-        {"zero radius", {0.5F, 10, 2, 1.7e-8F, 0}, false},
-        {"zero length", {0.5F, 10, 0, 1.7e-8F, 0.01F}, false},
-        {"reversed field", {-0.5F, 10, 2, 1.7e-8F, 0.01F}, false},
-        {"reversed speed", {0.5F, -10, 2, 1.7e-8F, 0.01F}, false},
-        {"overflow", {1e30F, 1e30F, 1e30F, 1e30F, 1e30F}, false},
-        {"nan", {0.5F, 10, 2, std::nanf(""), 0.01F}, false},
+    const ChargingCase cases[] = {
+        {"copper", kCopperBar, Charging::alongCurve},
+        {"unit", kUnitBar, Charging::alongCurve},
+        {"reversed field", {-0.5F, 10, 2, 1.7e-8F, 0.01F}, Charging::atOnce},
+        {"reversed speed", {0.5F, -10, 2, 1.7e-8F, 0.01F}, Charging::atOnce},
+        {"negative length", {0.5F, 10, -2, 1.7e-8F, 0.01F}, Charging::atOnce},
+        {"zero field", {0, 10, 2, 1.7e-8F, 0.01F}, Charging::noForce},
+        {"zero speed", {0.5F, 0, 2, 1.7e-8F, 0.01F}, Charging::noForce},
+        {"zero length", {0.5F, 10, 0, 1.7e-8F, 0.01F}, Charging::noForce},
+        {"zero radius", {0.5F, 10, 2, 1.7e-8F, 0}, Charging::noValue},
+        {"nan", {0.5F, 10, 2, std::nanf(""), 0.01F}, Charging::noValue},
+        {"nan field", {std::nanf(""), 10, 2, 1.7e-8F, 0.01F}, Charging::noValue},
+        {"overflow", {1e30F, 1e30F, 1e30F, 1e30F, 1e30F}, Charging::noValue},
+        {"infinite time", {0.5F, 10, 2, 1e38F, 0.01F}, Charging::noFiniteTime},
+        {"negative time", {0.5F, 10, 2, -1.7e-8F, 0.01F}, Charging::noFiniteTime},
     };
-    for (const CurveCase& c : cases) {
+    for (const ChargingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(hasChargingCurve(computeBarQuantities(c.inputs)), c.charges);
+        const Charging charging = chargingOf(computeBarQuantities(c.inputs));
+        EXPECT_EQ(charging, c.charging);
+        EXPECT_EQ(hasChargingCurve(charging), c.charging == Charging::alongCurve || c.charging == Charging::atOnce);
+    }
+}
+
+TEST(BarQuantities, ChargedAtOnceIsTheFlatLineAtFemmax) {
+    for (const BarInputs& inputs : {BarInputs{-0.5F, 10, 2, 1.7e-8F, 0.01F}, BarInputs{0.5F, 10, -2, 1.7e-8F, 0.01F}}) {
+        const BarQuantities bar = computeBarQuantities(inputs);
+        ASSERT_EQ(chargingOf(bar), Charging::atOnce);
+        constexpr int kSteps = 20;
+        for (int i = 0; i <= kSteps; ++i) {
+            const float instant = bar.timeToDdpMax * 1.1F * static_cast<float>(i) / kSteps;
+            SCOPED_TRACE(instant);
+            const DdpReading reading = ddpAt(bar, instant);
+            EXPECT_EQ(reading.value, bar.femmax);
+            EXPECT_TRUE(reading.clamped);
+        }
     }
 }
 

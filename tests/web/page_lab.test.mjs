@@ -165,10 +165,11 @@ describe("the laboratory's values are the console's", () => {
     const shown = await shownQuantities(page);
     assert.equal(shown.capacitance, "-nan");
     assert.match(await page.textContent("#report dd:has([data-quantity=capacitance]) .why"), /0 \/ 0/);
-    assert.match(await page.textContent("#lab-plot"), /^Nessuna curva/);
+    assert.match(await page.textContent("#lab-plot"), /^Nessuna curva da disegnare: con B, v o L pari a zero/);
     await close();
     const flat = await openLab("r=0");
     assert.equal((await shownQuantities(flat.page)).resistance, "inf");
+    assert.match(await flat.page.textContent("#lab-plot"), /^Nessuna curva da disegnare: .* non hanno valore\.$/);
     assert.match(await flat.page.textContent("#report dd:has([data-quantity=resistance]) .why"), /divisione per zero/);
     await flat.close();
   });
@@ -448,6 +449,28 @@ describe("the bar in motion", () => {
     assert.equal(after.length, 24);
     assert.ok(middle(after, "+") > middle(after, "-"), "+ at the bottom end");
     assert.match(await page.textContent("#motion-note"), /femmax negativa/);
+    await close();
+  });
+
+  test("a negative femmax charges the ends at once: the curve is the flat line at femmax, one line says why", async () => {
+    const { page, problems, close } = await openLab("B=-0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=0,1e-19,1e-18");
+    assert.equal((await shownQuantities(page)).femmax, "-10");
+    const femmaxAt = Number(await page.getAttribute("#lab-plot line.femmax", "y1"));
+    const points = (await page.getAttribute("#lab-plot polyline.curve-line", "points")).split(" ");
+    assert.equal(points.length, 201);
+    assert.deepEqual(new Set(points.map((point) => Number(point.split(",")[1]))), new Set([Number(femmaxAt.toFixed(2))]));
+    const labels = await page.$$eval("#lab-plot svg text", (texts) => texts.map((text) => text.textContent));
+    assert.ok(labels.includes("-10") && !labels.includes("-0"), `the volt axis runs from 0 down to -10: ${labels}`);
+    assert.deepEqual(await shownReadings(page), ["0", "1e-19", "1e-18"].map((instant) => ({
+      instant, clamped: "true", ddp: consoleReading(["-0.5", ...copperBar.slice(1)], instant),
+    })));
+    assert.ok((await shownReadings(page)).every((reading) => reading.ddp === "-10"));
+    // Charged at t = 0 already: every place at both ends.
+    assert.equal(await page.textContent("[data-quantity=time]"), "0");
+    assert.equal((await chargeMarks(page)).length, 24);
+    assert.match(await page.textContent("#lab-plot .curve-note"), /^Con femmax negativa .* fin da t = 0\.$/);
+    await (await page.$("#lab-plot")).screenshot({ path: path.join(outputDir, "lab_flat.png") });
+    assert.deepEqual(problems, []);
     await close();
   });
 

@@ -11,6 +11,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(LIBEDIT_FOUND)
+  # Opened at run time, so dpkg-shlibdeps does not see it among the linked
+  # libraries; the version is the oldest with every function the program uses.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libedit2 (>= 3.1-20140620-0)")
+endif()
 if(CMAKE_CROSSCOMPILING)
   # Debian's name for the target's architecture, not the build machine's.
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL aarch64)

@@ -1,9 +1,11 @@
+#include <dlfcn.h>
 #include <histedit.h>
 #include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale and uselocale are POSIX, not in <clocale>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -24,6 +26,56 @@
 namespace quendravo {
 
 namespace {
+
+// libedit, opened only for a run that edits lines: linked, it and the
+// libraries it needs were loaded by every run, most of which read their
+// answers from a file or a pipe. Each function is typed from libedit's own
+// declaration, so that a header and a library that disagree do not build.
+struct Libedit {
+    decltype(&el_init_fd) init;
+    decltype(&el_end) end;
+    decltype(&el_wgets) wgets;
+    decltype(&el_wget) wget;
+    decltype(&el_wset) wset;
+    decltype(&el_set) set;
+    decltype(&history_winit) historyInit;
+    decltype(&history_w) history;
+    decltype(&history_wend) historyEnd;
+};
+
+constexpr const char* kLibeditFile = "libedit.so.2";
+
+template <typename Function>
+bool found(void* const library, const char* const name, Function& function) {
+    void* const address = dlsym(library, name);
+    function = std::bit_cast<Function>(address);
+    return address != nullptr;
+}
+
+std::optional<Libedit> openLibedit() {
+    void* const library = dlopen(kLibeditFile, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return std::nullopt;
+    }
+    Libedit functions{};
+    if (found(library, "el_init_fd", functions.init) && found(library, "el_end", functions.end) &&
+        found(library, "el_wgets", functions.wgets) && found(library, "el_wget", functions.wget) &&
+        found(library, "el_wset", functions.wset) && found(library, "el_set", functions.set) &&
+        found(library, "history_winit", functions.historyInit) && found(library, "history_w", functions.history) &&
+        found(library, "history_wend", functions.historyEnd)) {
+        return functions;
+    }
+    dlclose(library);
+    return std::nullopt;
+}
+
+// libedit's functions, opened on the first use and kept for the rest of the
+// run; none where the library or one of them is missing. libedit's callbacks
+// are handed only the editor, and reach its client data through these.
+const Libedit* libedit() {
+    static const std::optional<Libedit> opened = openLibedit();
+    return opened ? &*opened : nullptr;
+}
 
 constexpr std::size_t kReadSize = 4096;
 constexpr int kHistorySize = 1000;
@@ -140,6 +192,7 @@ FILE* openScreen(ScreenOutput& screen) {
 
 // One read's state, shared with libedit's callbacks through its client data.
 struct Reader {
+    const Libedit* library = nullptr;
     int tty = -1;
     EditLine* editor = nullptr;
     std::wstring prompt;
@@ -153,7 +206,7 @@ struct Reader {
 
 Reader& readerOf(EditLine* const editor) {
     void* data = nullptr;
-    el_wget(editor, EL_CLIENTDATA, &data);
+    libedit()->wget(editor, EL_CLIENTDATA, &data);
     return *static_cast<Reader*>(data);
 }
 
@@ -189,7 +242,7 @@ void letSignalsThrough(Reader& reader) {
     }
     if (stopped || continuedDuringHold()) {
         writeToTerminal(reader.tty, "\r\x1b[J");
-        el_wset(reader.editor, EL_REFRESH);
+        reader.library->wset(reader.editor, EL_REFRESH);
     }
 }
 
@@ -304,39 +357,41 @@ enum class ReadResult { line, ended, failed };
 
 class LineEditor {
 public:
-    explicit LineEditor(const int tty)
-        : screen_{.tty = tty, .alreadyShown = {}, .matched = 0},
+    LineEditor(const Libedit& library, const int tty)
+        : library_(library),
+          screen_{.tty = tty, .alreadyShown = {}, .matched = 0},
           screenFile_(openScreen(screen_)),
-          history_(history_winit()) {
+          history_(library.historyInit()) {
+        reader_.library = &library;
         reader_.tty = tty;
         if (screenFile_ == nullptr || history_ == nullptr) {
             return;
         }
         // Every line drawn at once: libedit flushes what it draws itself.
-        editor_ = el_init_fd("quendravo", stdin, screenFile_, stderr, tty, tty, STDERR_FILENO);
+        editor_ = library_.init("quendravo", stdin, screenFile_, stderr, tty, tty, STDERR_FILENO);
         if (editor_ == nullptr) {
             return;
         }
         reader_.editor = editor_;
         HistEventW event{};
-        history_w(history_, &event, H_SETSIZE, kHistorySize);
-        el_wset(editor_, EL_CLIENTDATA, &reader_);
-        el_wset(editor_, EL_GETCFN, readCharacter);
-        el_wset(editor_, EL_PROMPT, promptOf);
-        el_wset(editor_, EL_HIST, history_w, history_);
-        el_set(editor_, EL_EDITOR, "emacs");
+        library_.history(history_, &event, H_SETSIZE, kHistorySize);
+        library_.wset(editor_, EL_CLIENTDATA, &reader_);
+        library_.wset(editor_, EL_GETCFN, readCharacter);
+        library_.wset(editor_, EL_PROMPT, promptOf);
+        library_.wset(editor_, EL_HIST, library_.history, history_);
+        library_.set(editor_, EL_EDITOR, "emacs");
         for (const auto& [keys, command] : kBindings) {
-            el_set(editor_, EL_BIND, keys, command, static_cast<const char*>(nullptr));
+            library_.set(editor_, EL_BIND, keys, command, static_cast<const char*>(nullptr));
         }
         bindLatinCharacters();
     }
 
     ~LineEditor() {
         if (editor_ != nullptr) {
-            el_end(editor_);
+            library_.end(editor_);
         }
         if (history_ != nullptr) {
-            history_wend(history_);
+            library_.historyEnd(history_);
         }
         if (screenFile_ != nullptr) {
             std::fclose(screenFile_);
@@ -362,7 +417,7 @@ public:
         screen_.matched = 0;
         reader_.hold = holdSignals();
         int count = 0;
-        const wchar_t* const line = el_wgets(editor_, &count);
+        const wchar_t* const line = library_.wgets(editor_, &count);
         std::fflush(screenFile_);
         // libedit leaves modes of its own choosing after a read.
         setModes(reader_.tty, reader_.before);
@@ -377,7 +432,7 @@ public:
         if (!text.empty()) {
             const std::wstring entry(text);
             HistEventW event{};
-            history_w(history_, &event, H_ENTER, entry.c_str());
+            library_.history(history_, &event, H_ENTER, entry.c_str());
         }
         result = narrowed(text) + '\n';
         return ReadResult::line;
@@ -390,10 +445,11 @@ private:
     void bindLatinCharacters() {
         for (wchar_t code = kFirstStrayByte; code <= kLastByte; ++code) {
             const std::array<wchar_t, 2> key{code, L'\0'};
-            el_wset(editor_, EL_BIND, key.data(), L"ed-insert", static_cast<const wchar_t*>(nullptr));
+            library_.wset(editor_, EL_BIND, key.data(), L"ed-insert", static_cast<const wchar_t*>(nullptr));
         }
     }
 
+    const Libedit& library_;
     Reader reader_;
     ScreenOutput screen_;
     FILE* screenFile_;
@@ -470,7 +526,11 @@ int runWithLineEditing(const StandardStreams& streams, const StandardDialogue di
     if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
         return dialogue(streams);
     }
-    LineEditor editor(STDIN_FILENO);
+    const Libedit* const library = libedit();
+    if (library == nullptr) {
+        return dialogue(streams);
+    }
+    LineEditor editor(*library, STDIN_FILENO);
     if (!editor.ready()) {
         return dialogue(streams);
     }

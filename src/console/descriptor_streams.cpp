@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace quendravo {
 
@@ -24,37 +23,16 @@ bool writeWhole(const int descriptor, const char* bytes, std::size_t count) {
     return true;
 }
 
-bool DescriptorOutput::written(const std::string_view bytes) {
-    if (!writeWhole(descriptor_, bytes.data(), bytes.size())) {
-        return false;
-    }
-    if (keepsLine_) {
-        follow(bytes);
-    }
-    return true;
-}
-
-void DescriptorOutput::follow(const std::string_view bytes) {
-    // memrchr rather than rfind, which goes a byte at a time: every byte the
-    // program writes passes here.
-    const void* const newline = ::memrchr(bytes.data(), '\n', bytes.size());
-    if (newline == nullptr) {
-        lineSoFar_.append(bytes);
-    } else {
-        lineSoFar_.assign(static_cast<const char*>(newline) + 1, bytes.data() + bytes.size());
-    }
-}
-
 DescriptorOutput::int_type DescriptorOutput::overflow(const int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) {
         return traits_type::not_eof(c);
     }
     const char byte = traits_type::to_char_type(c);
-    return written(std::string_view(&byte, 1)) ? c : traits_type::eof();
+    return writeWhole(descriptor_, &byte, 1) ? c : traits_type::eof();
 }
 
 std::streamsize DescriptorOutput::xsputn(const char* bytes, const std::streamsize count) {
-    return written(std::string_view(bytes, static_cast<std::size_t>(count))) ? count : 0;
+    return writeWhole(descriptor_, bytes, static_cast<std::size_t>(count)) ? count : 0;
 }
 
 DescriptorInput::int_type DescriptorInput::underflow() {

@@ -3,8 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <streambuf>
-#include <string>
-#include <string_view>
 
 namespace quendravo {
 
@@ -15,33 +13,17 @@ bool writeWhole(int descriptor, const char* bytes, std::size_t count);
 
 // A stream buffer that holds nothing back: each insertion becomes one whole
 // write of its own, nothing in between but the call itself. A write that
-// fails fails the insertion, so the stream goes bad. Asked to, it keeps what
-// it has written since the last newline, such as a prompt, for whatever
-// shows that line again.
+// fails fails the insertion, so the stream goes bad.
 class DescriptorOutput final : public std::streambuf {
 public:
     explicit DescriptorOutput(const int descriptor) : descriptor_(descriptor) {}
-
-    // From the next write on, lineSoFar() follows what is written. Off until
-    // asked for, since it costs a search of every byte written, which a
-    // session going to a file has no use for.
-    void keepLineSoFar() { keepsLine_ = true; }
-
-    // The bytes written after the last newline since keepLineSoFar().
-    [[nodiscard]] std::string_view lineSoFar() const { return lineSoFar_; }
 
 protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* bytes, std::streamsize count) override;
 
 private:
-    bool written(std::string_view bytes);
-
-    void follow(std::string_view bytes);
-
     int descriptor_;
-    bool keepsLine_ = false;
-    std::string lineSoFar_;
 };
 
 // Reads a descriptor a buffer at a time, a read cut short by a signal made

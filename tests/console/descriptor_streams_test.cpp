@@ -177,31 +177,6 @@ TEST(WriteWhole, AWriteCutShortBySignalsGoesOnWhereItStopped) {
     EXPECT_TRUE(taken == bytes);
 }
 
-TEST(DescriptorOutput, KnowsTheLineWrittenSoFar) {
-    const Pipe pipe = openPipe();
-    quendravo::DescriptorOutput buffer(pipe.writeEnd);
-    std::ostream out(&buffer);
-    out << "before";
-    EXPECT_EQ(buffer.lineSoFar(), "");
-    buffer.keepLineSoFar();
-    out << "banner\n\n"
-        << "\n"
-        << texts::kFieldPrompt;
-    EXPECT_EQ(buffer.lineSoFar(), texts::kFieldPrompt);
-    out << 0.5F << '\n'
-        << "Dopo "
-        << "1e-19";
-    EXPECT_EQ(buffer.lineSoFar(), "Dopo 1e-19");
-    out << "\n";
-    EXPECT_EQ(buffer.lineSoFar(), "");
-    close(pipe.writeEnd);
-    std::array<char, 256> bytes{};
-    EXPECT_EQ(read(pipe.readEnd, bytes.data(), bytes.size()),
-              static_cast<ssize_t>(std::string_view("beforebanner\n\n\n0.5\nDopo 1e-19\n").size() +
-                                   texts::kFieldPrompt.size()));
-    close(pipe.readEnd);
-}
-
 TEST(WriteWhole, AnyOtherErrorIsAFailure) {
     const int directory = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     EXPECT_GE(directory, 0);

@@ -47,12 +47,6 @@ std::size_t readAvailable(const int tty) {
     }
 }
 
-timespec asTimespec(const std::chrono::milliseconds span) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
-    return timespec{.tv_sec = static_cast<time_t>(seconds.count()),
-                    .tv_nsec = static_cast<long>(std::chrono::nanoseconds(span - seconds).count())};
-}
-
 // Reads the first input of a key and the rest of its burst; false when a
 // signal or a hang-up ended the wait before any key.
 bool readKeyBurst(const int tty, const SignalHold& hold) {

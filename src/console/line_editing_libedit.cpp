@@ -153,12 +153,6 @@ std::string narrowed(const std::wstring_view text) {
     return bytes;
 }
 
-timespec asTimespec(const std::chrono::milliseconds span) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
-    return timespec{.tv_sec = static_cast<time_t>(seconds.count()),
-                    .tv_nsec = static_cast<long>(std::chrono::nanoseconds(span - seconds).count())};
-}
-
 // What libedit writes, on its way to the terminal. At the start of each read
 // the editor draws the prompt, which the program has already written with
 // the rest of its output: that drawing is not written a second time.

@@ -123,6 +123,12 @@ termios modesAfterContinue(const int tty, const termios& saved, const tcflag_t c
     return modes;
 }
 
+timespec asTimespec(const std::chrono::milliseconds span) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
+    return timespec{.tv_sec = static_cast<time_t>(seconds.count()),
+                    .tv_nsec = static_cast<long>(std::chrono::nanoseconds(span - seconds).count())};
+}
+
 bool awaitInput(const int tty, const SignalHold& hold, const timespec* timeout) {
     for (;;) {
         fd_set readable;

@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <ctime>
@@ -49,6 +50,9 @@ bool setModes(int tty, const termios& modes);
 // of c_lflag, VMIN and VTIME), since a shell may also have put back the
 // program's own mode on continuing it.
 termios modesAfterContinue(int tty, const termios& saved, tcflag_t changed);
+
+// A span as the timeouts of the terminal's waits take it.
+timespec asTimespec(std::chrono::milliseconds span);
 
 // Waits for input within timeout (none: for ever); false when it ran out, or
 // when a signal or an error came first. A continue ends a wait for ever, so

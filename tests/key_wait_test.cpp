@@ -24,8 +24,11 @@
 #include <thread>
 
 #include "key_wait_test_names.hpp"
+#include "support/terminal_screen.hpp"
 
 namespace {
+
+using quendravo::testing::appendScreen;
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(20);
@@ -323,17 +326,7 @@ private:
         }
     }
 
-    void readScreen(const int millis) {
-        pollfd readable{.fd = master_, .events = POLLIN, .revents = 0};
-        while (poll(&readable, 1, millis) > 0 && (readable.revents & POLLIN) != 0) {
-            std::array<char, 4096> buffer{};
-            const ssize_t count = read(master_, buffer.data(), buffer.size());
-            if (count <= 0) {
-                return;
-            }
-            screen_.append(buffer.data(), static_cast<std::size_t>(count));
-        }
-    }
+    void readScreen(const int millis) { appendScreen(master_, millis, screen_); }
 
     Launch launch_;
     int master_ = -1;

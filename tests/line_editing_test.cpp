@@ -24,7 +24,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/terminal_screen.hpp"
+
 namespace {
+
+using quendravo::testing::appendScreen;
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(20);
@@ -194,17 +198,7 @@ public:
     }
 
 private:
-    void readScreen(const int millis) {
-        pollfd readable{.fd = master_, .events = POLLIN, .revents = 0};
-        while (poll(&readable, 1, millis) > 0 && (readable.revents & POLLIN) != 0) {
-            std::array<char, 4096> buffer{};
-            const ssize_t count = read(master_, buffer.data(), buffer.size());
-            if (count <= 0) {
-                return;
-            }
-            screen_.append(buffer.data(), static_cast<std::size_t>(count));
-        }
-    }
+    void readScreen(const int millis) { appendScreen(master_, millis, screen_); }
 
     int master_ = -1;
     int errors_ = -1;

@@ -60,8 +60,12 @@ DdpReading ddpReadingIn(const BarQuantities& bar, const float instant) {
     const double exponent = static_cast<double>(-(Intermediate(instant) / timeConstant));
     const float decay = static_cast<float>(powerOfE(exponent));
     const float computed = static_cast<float>((Intermediate(1.0F) - Intermediate(decay)) * Intermediate(bar.femmax));
-    // A NaN on either side fails the comparison and gives the plain reading.
-    if (computed >= bar.femmax) {
+    // The curve reaches femmax from below when femmax is positive and from
+    // above when it is negative (a reversed field or motion: the same curve,
+    // the other end positive). A NaN on either side fails the comparison and
+    // gives the plain reading.
+    const bool reached = bar.femmax < 0.0F ? computed <= bar.femmax : computed >= bar.femmax;
+    if (reached) {
         return DdpReading{.value = bar.femmax, .clamped = true};
     }
     return DdpReading{.value = computed, .clamped = false};

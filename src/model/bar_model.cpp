@@ -37,11 +37,9 @@ Charging chargingOf(const BarQuantities& bar) {
     if (!std::isfinite(bar.femmax) || !isFinitePositive(bar.timeToDdpMax)) {
         return Charging::noFiniteTime;
     }
-    return bar.femmax > 0.0F ? Charging::alongCurve : Charging::atOnce;
+    return Charging::alongCurve;
 }
 
-bool hasChargingCurve(const Charging charging) {
-    return charging == Charging::alongCurve || charging == Charging::atOnce;
-}
+bool hasChargingCurve(const Charging charging) { return charging == Charging::alongCurve; }
 
 }  // namespace quendravo

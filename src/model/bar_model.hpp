@@ -52,18 +52,16 @@ float distanceCovered(const BarInputs& inputs, float instant);
 // How the ends charge, which decides the curve drawn for a bar and why there
 // is none. The numbers are the ones the page is handed.
 enum class Charging {
-    // From 0 towards femmax along the bar's RC curve.
+    // From 0 towards femmax along the bar's RC curve, rising to a positive
+    // femmax or falling to a negative one.
     alongCurve = 0,
-    // At once: with a negative femmax every reading is clamped to femmax from
-    // t = 0 on, so the curve is the flat line at femmax.
-    atOnce = 1,
     // Not at all: a zero femmax (B, v or L zero) separates no charges.
-    noForce = 2,
+    noForce = 1,
     // The ddp or the time to ddpmax is a NaN.
-    noValue = 3,
+    noValue = 2,
     // The time to ddpmax, or femmax, is not a finite number, or the time is
     // not positive.
-    noFiniteTime = 4,
+    noFiniteTime = 3,
 };
 
 Charging chargingOf(const BarQuantities& bar);

@@ -66,9 +66,11 @@
   // The order of the values of one moment of the bar in motion.
   const momentKeys = ["time", "ddp", "percent", "distance", "atoms", "clamped"];
   // How the ends charge, by the number the model gives each way.
-  const chargingKinds = ["alongCurve", "atOnce", "noForce", "noValue", "noFiniteTime"];
-  const chargedAtOnce = "Con femmax negativa il modello dà per ogni istante la ddp pari a femmax: "
-    + "gli estremi sono carichi fin da t = 0.";
+  const chargingKinds = ["alongCurve", "noForce", "noValue", "noFiniteTime"];
+  // Why a curve falls: the same charging, the other end positive.
+  const reversedPolarity = "Con femmax negativa v × B lungo la sbarra punta verso l'altro estremo: "
+    + "è quello a caricarsi positivamente, e la ddp scende da 0 a femmax lungo la stessa curva.";
+  const negativeLength = "Una lunghezza negativa non ha significato fisico: i valori seguono l'aritmetica.";
   // Why the ends do not charge, for the curve and the picture alike.
   const noCharging = {
     noForce: "con B, v o L pari a zero nessuna forza separa le cariche",
@@ -122,9 +124,9 @@
     container.replaceChildren(note("no-curve", `Nessuna curva da disegnare: ${noCharging[chargingKinds[charging]]}.`));
   }
 
-  // The line under a curve that says why it is flat, when it is.
+  // The line under a falling curve that says why it falls.
   function curveNotes(curve) {
-    return chargingKinds[curve.charging] === "atOnce" ? [note("curve-note", chargedAtOnce)] : [];
+    return curve.femmax < 0 ? [note("curve-note", reversedPolarity)] : [];
   }
 
   function readingText(reading) {
@@ -1031,7 +1033,8 @@
     motion.end = why === "" ? report.curveEnd.value : 0;
     timeSlider.disabled = why !== "";
     playButton.disabled = why !== "" || reducedMotion.matches;
-    motionNote.textContent = why !== "" ? why : chargingKinds[lab.shown.charging] === "atOnce" ? chargedAtOnce : "";
+    const signNote = report.L.value < 0 ? negativeLength : report.femmax.value < 0 ? reversedPolarity : "";
+    motionNote.textContent = why !== "" ? why : signNote;
     if (why === "") {
       const factor = snapped(playMillis / 1000 / motion.end);
       slowdown.textContent = reducedMotion.matches

@@ -158,9 +158,9 @@ TEST(BarQuantities, HowTheEndsChargeDecidesTheCurve) {
     const ChargingCase cases[] = {
         {"copper", kCopperBar, Charging::alongCurve},
         {"unit", kUnitBar, Charging::alongCurve},
-        {"reversed field", {-0.5F, 10, 2, 1.7e-8F, 0.01F}, Charging::atOnce},
-        {"reversed speed", {0.5F, -10, 2, 1.7e-8F, 0.01F}, Charging::atOnce},
-        {"negative length", {0.5F, 10, -2, 1.7e-8F, 0.01F}, Charging::atOnce},
+        {"reversed field", {-0.5F, 10, 2, 1.7e-8F, 0.01F}, Charging::alongCurve},
+        {"reversed speed", {0.5F, -10, 2, 1.7e-8F, 0.01F}, Charging::alongCurve},
+        {"negative length", {0.5F, 10, -2, 1.7e-8F, 0.01F}, Charging::alongCurve},
         {"zero field", {0, 10, 2, 1.7e-8F, 0.01F}, Charging::noForce},
         {"zero speed", {0.5F, 0, 2, 1.7e-8F, 0.01F}, Charging::noForce},
         {"zero length", {0.5F, 10, 0, 1.7e-8F, 0.01F}, Charging::noForce},
@@ -175,22 +175,31 @@ TEST(BarQuantities, HowTheEndsChargeDecidesTheCurve) {
         SCOPED_TRACE(c.name);
         const Charging charging = chargingOf(computeBarQuantities(c.inputs));
         EXPECT_EQ(charging, c.charging);
-        EXPECT_EQ(hasChargingCurve(charging), c.charging == Charging::alongCurve || c.charging == Charging::atOnce);
+        EXPECT_EQ(hasChargingCurve(charging), c.charging == Charging::alongCurve);
     }
 }
 
-TEST(BarQuantities, ChargedAtOnceIsTheFlatLineAtFemmax) {
-    for (const BarInputs& inputs : {BarInputs{-0.5F, 10, 2, 1.7e-8F, 0.01F}, BarInputs{0.5F, 10, -2, 1.7e-8F, 0.01F}}) {
-        const BarQuantities bar = computeBarQuantities(inputs);
-        ASSERT_EQ(chargingOf(bar), Charging::atOnce);
-        constexpr int kSteps = 20;
-        for (int i = 0; i <= kSteps; ++i) {
-            const float instant = bar.timeToDdpMax * 1.1F * static_cast<float>(i) / kSteps;
+// A reversed field, motion or length swaps which end is positive and nothing
+// else: every reading, clamped or not, is the positive bar's with its sign
+// changed, up to and past the instant the curve reaches femmax.
+TEST(DdpAt, AReversedBarChargesAlongTheMirroredCurve) {
+    const BarQuantities positive = computeBarQuantities(kCopperBar);
+    for (const BarInputs& inputs : {BarInputs{-0.5F, 10, 2, 1.7e-8F, 0.01F}, BarInputs{0.5F, -10, 2, 1.7e-8F, 0.01F},
+                                    BarInputs{0.5F, 10, -2, 1.7e-8F, 0.01F}}) {
+        const BarQuantities reversed = computeBarQuantities(inputs);
+        ASSERT_EQ(reversed.femmax, -positive.femmax);
+        constexpr int kSteps = 200;
+        bool reachedFemmax = false;
+        for (int i = -kSteps / 10; i <= kSteps; ++i) {
+            const float instant = positive.timeToDdpMax * 5.0F * static_cast<float>(i) / kSteps;
             SCOPED_TRACE(instant);
-            const DdpReading reading = ddpAt(bar, instant);
-            EXPECT_EQ(reading.value, bar.femmax);
-            EXPECT_TRUE(reading.clamped);
+            const DdpReading expected = ddpAt(positive, instant);
+            const DdpReading reading = ddpAt(reversed, instant);
+            EXPECT_EQ(reading.value, -expected.value);
+            EXPECT_EQ(reading.clamped, expected.clamped);
+            reachedFemmax = reachedFemmax || reading.clamped;
         }
+        EXPECT_TRUE(reachedFemmax);
     }
 }
 
@@ -216,10 +225,16 @@ const ReadingCase kReadingCases[] = {
     {"copper 1e-18", kCopperBar, 1e-18F, "9.98698", false},
     {"copper 1", kCopperBar, 1.0F, "10", true},
     {"copper before the start", kCopperBar, -1e-19F, "-9.4327", false},
-    {"reversed field at 0", kReversedCopperBar, 0.0F, "-10", true},
-    {"reversed field 1e-19", kReversedCopperBar, 1e-19F, "-10", true},
+    {"reversed field at 0", kReversedCopperBar, 0.0F, "-0", false},
+    {"reversed field 1e-19", kReversedCopperBar, 1e-19F, "-4.85404", false},
+    {"reversed field 6.9e-19", kReversedCopperBar, 6.9e-19F, "-9.89788", false},
+    {"reversed field 1e-18", kReversedCopperBar, 1e-18F, "-9.98698", false},
     {"reversed field 1", kReversedCopperBar, 1.0F, "-10", true},
-    {"reversed field before the start", kReversedCopperBar, -1e-19F, "-10", true},
+    {"reversed field before the start", kReversedCopperBar, -1e-19F, "9.4327", false},
+    // Either side of the first instant whose computed single is femmax itself
+    // (2.5375341e-18): just above it, unclamped though it prints as femmax.
+    {"reversed field just before femmax", kReversedCopperBar, 2.5e-18F, "-10", false},
+    {"reversed field where the curve reaches femmax", kReversedCopperBar, 2.6e-18F, "-10", true},
 };
 
 TEST(DdpAt, ReadingsAlongTheChargingCurve) {

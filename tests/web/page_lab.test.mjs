@@ -452,24 +452,34 @@ describe("the bar in motion", () => {
     await close();
   });
 
-  test("a negative femmax charges the ends at once: the curve is the flat line at femmax, one line says why", async () => {
-    const { page, problems, close } = await openLab("B=-0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=0,1e-19,1e-18");
-    assert.equal((await shownQuantities(page)).femmax, "-10");
+  test("a reversed B charges along the same curve, falling to femmax, the other end positive", async () => {
+    const reversedBar = ["-0.5", ...copperBar.slice(1)];
+    const instants = ["0", "1e-19", "6.9e-19", "1e-18", "1", "-1e-19"];
+    const { page, problems, close } = await openLab(`B=-0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=${instants.join(",")}`);
+    const shown = await shownQuantities(page);
+    assert.equal(shown.femmax, "-10");
     const femmaxAt = Number(await page.getAttribute("#lab-plot line.femmax", "y1"));
     const points = (await page.getAttribute("#lab-plot polyline.curve-line", "points")).split(" ");
     assert.equal(points.length, 201);
-    assert.deepEqual(new Set(points.map((point) => Number(point.split(",")[1]))), new Set([Number(femmaxAt.toFixed(2))]));
+    const ys = points.map((point) => Number(point.split(",")[1]));
+    assert.ok(ys[0] < ys[ys.length - 1], "the curve starts at 0, above its end");
+    assert.ok(Math.abs(ys[ys.length - 1] - femmaxAt) < 1, "and ends at femmax");
     const labels = await page.$$eval("#lab-plot svg text", (texts) => texts.map((text) => text.textContent));
     assert.ok(labels.includes("-10") && !labels.includes("-0"), `the volt axis runs from 0 down to -10: ${labels}`);
-    assert.deepEqual(await shownReadings(page), ["0", "1e-19", "1e-18"].map((instant) => ({
-      instant, clamped: "true", ddp: consoleReading(["-0.5", ...copperBar.slice(1)], instant),
-    })));
-    assert.ok((await shownReadings(page)).every((reading) => reading.ddp === "-10"));
-    // Charged at t = 0 already: every place at both ends.
-    assert.equal(await page.textContent("[data-quantity=time]"), "0");
-    assert.equal((await chargeMarks(page)).length, 24);
-    assert.match(await page.textContent("#lab-plot .curve-note"), /^Con femmax negativa .* fin da t = 0\.$/);
-    await (await page.$("#lab-plot")).screenshot({ path: path.join(outputDir, "lab_flat.png") });
+    assert.deepEqual(await shownReadings(page), instants.map((instant) => {
+      const ddp = consoleReading(reversedBar, instant);
+      return { instant, clamped: String(instant === "1"), ddp };
+    }));
+    assert.deepEqual((await shownReadings(page)).map((reading) => reading.ddp),
+      ["-0", "-4.85404", "-9.89788", "-9.98698", "-10", "9.4327"]);
+    assert.match(await page.textContent("#lab-plot .curve-note"), /^Con femmax negativa .*lungo la stessa curva\.$/);
+    // At one time constant, as many marks as the positive bar has then.
+    const end = Number(shown.timeToDdpMax) * 1.1;
+    await setTimeSlider(page, Math.round((Number(shown.timeConstant) / end) * 1000));
+    const marks = await chargeMarks(page);
+    assert.equal(marks.filter((mark) => mark.sign === "+").length, 8);
+    assert.equal(marks.filter((mark) => mark.sign === "-").length, 8);
+    await (await page.$("#lab-plot")).screenshot({ path: path.join(outputDir, "lab_reversed.png") });
     assert.deepEqual(problems, []);
     await close();
   });

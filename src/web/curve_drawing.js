@@ -84,7 +84,9 @@ export function curvePicture(curve, readings, width, previous = null) {
 
   const key = JSON.stringify([width, timeEnd, voltLow, voltHigh, timeAxis, voltAxis]);
   const reused = previous !== null && previous.key === key;
-  const picture = reused ? previous.picture : svg("svg", { viewBox: `0 0 ${width} ${height}`, width, height, role: "img" });
+  const picture = reused
+    ? previous.picture
+    : svg("svg", { viewBox: `0 0 ${width} ${height}`, width, height, role: "img" });
   const marks = reused ? previous.marks : svg("g", { class: "marks" });
   /** @param {number} offsetX */
   const timeAt = (offsetX) => clamp(((offsetX - margin.left) / plotWidth) * timeEnd, timeEnd);
@@ -123,7 +125,11 @@ export function curvePicture(curve, readings, width, previous = null) {
     });
     const middle = margin.top + plotHeight / 2;
     picture.append(
-      svg("text", { x: margin.left + plotWidth / 2, y: height - 8, "text-anchor": "middle" }, texts.timeAxis(timeAxis.prefix)),
+      svg(
+        "text",
+        { x: margin.left + plotWidth / 2, y: height - 8, "text-anchor": "middle" },
+        texts.timeAxis(timeAxis.prefix),
+      ),
     );
     picture.append(
       svg(

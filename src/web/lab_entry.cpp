@@ -91,8 +91,8 @@ char* quendravo_lab_snap(const float value) {
 
 // The report of one bar, by the names the page shows them under, and how it
 // charges, with its curve.
-char* quendravo_lab_evaluate(const float magneticField, const float speed, const float length,
-                             const float resistivity, const float radius) {
+char* quendravo_lab_evaluate(const float magneticField, const float speed, const float length, const float resistivity,
+                             const float radius) {
     using namespace quendravo;
     using web::JsonMember;
     using web::NamedValue;
@@ -129,8 +129,8 @@ char* quendravo_lab_evaluate(const float magneticField, const float speed, const
 }
 
 // The ddp of one bar at one instant.
-char* quendravo_lab_reading(const float magneticField, const float speed, const float length,
-                            const float resistivity, const float radius, const float instant) {
+char* quendravo_lab_reading(const float magneticField, const float speed, const float length, const float resistivity,
+                            const float radius, const float instant) {
     using namespace quendravo;
     const BarQuantities bar = computeBarQuantities(web::lab::barOf(magneticField, speed, length, resistivity, radius));
     return web::handedOver(web::readingRecord(instant, ddpAt(bar, instant)));
@@ -140,8 +140,8 @@ char* quendravo_lab_reading(const float magneticField, const float speed, const 
 // `time` whose written form reads back as itself, the ddp then, its share of
 // femmax, the distance covered, that distance in diameters of an atom, and
 // whether the reading is clamped.
-char* quendravo_lab_moment(const float magneticField, const float speed, const float length,
-                           const float resistivity, const float radius, const float time) {
+char* quendravo_lab_moment(const float magneticField, const float speed, const float length, const float resistivity,
+                           const float radius, const float time) {
     using namespace quendravo;
     using web::NamedValue;
     const BarInputs inputs = web::lab::barOf(magneticField, speed, length, resistivity, radius);

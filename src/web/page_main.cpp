@@ -79,7 +79,7 @@ private:
 
 void showDialogueBar(const BarInputs& inputs, const BarQuantities& bar) {
     const std::array values{
-        NamedValue{"B", inputs.magneticField}, NamedValue{"v", inputs.speed},   NamedValue{"L", inputs.length},
+        NamedValue{"B", inputs.magneticField}, NamedValue{"v", inputs.speed},  NamedValue{"L", inputs.length},
         NamedValue{"rho", inputs.resistivity}, NamedValue{"r", inputs.radius},
     };
     const std::array members{

@@ -93,9 +93,13 @@ function motionScene(report, moment, moving) {
   const sweptFrom = ahead > 0 ? 30 : barX + thickness / 2;
   const sweptTo = ahead > 0 ? barX - thickness / 2 : width - 30;
   const sweptHeight = barBottom - barTop;
-  picture.append(svg("rect", { class: "swept", x: sweptFrom, y: barTop, width: sweptTo - sweptFrom, height: sweptHeight }));
+  picture.append(
+    svg("rect", { class: "swept", x: sweptFrom, y: barTop, width: sweptTo - sweptFrom, height: sweptHeight }),
+  );
   picture.append(svg("text", { x: (sweptFrom + sweptTo) / 2, y: barBottom - 8, "text-anchor": "middle" }, texts.swept));
-  picture.append(svg("rect", { class: "bar", x: barX - thickness / 2, y: barTop, width: thickness, height: sweptHeight }));
+  picture.append(
+    svg("rect", { class: "bar", x: barX - thickness / 2, y: barTop, width: thickness, height: sweptHeight }),
+  );
   picture.append(svg("text", { x: barX + thickness / 2 + 6, y: barBottom - 4 }, texts.radius(report.r.text)));
   if (speed !== 0 && !Number.isNaN(speed)) {
     const start = barX + ahead * (thickness / 2 + 6);
@@ -148,7 +152,7 @@ export function pictureView(lab) {
   /** @type {number | null} */
   let redraw = null;
 
-  /** @param {LabState} lab */
+  /** @param {LabState} lab @param {boolean} moving */
   function describe(lab, moving) {
     const moment = /** @type {Moment} */ (lab.moment);
     const report = lab.shown?.report;

@@ -18,12 +18,29 @@ interface QuendravoModule {
   // Each returns a JSON record the caller frees.
   _quendravo_lab_read(text: number, count: number): number;
   _quendravo_lab_snap(value: number): number;
-  _quendravo_lab_evaluate(magneticField: number, speed: number, length: number, resistivity: number,
-    radius: number): number;
-  _quendravo_lab_reading(magneticField: number, speed: number, length: number, resistivity: number,
-    radius: number, instant: number): number;
-  _quendravo_lab_moment(magneticField: number, speed: number, length: number, resistivity: number,
-    radius: number, time: number): number;
+  _quendravo_lab_evaluate(
+    magneticField: number,
+    speed: number,
+    length: number,
+    resistivity: number,
+    radius: number,
+  ): number;
+  _quendravo_lab_reading(
+    magneticField: number,
+    speed: number,
+    length: number,
+    resistivity: number,
+    radius: number,
+    instant: number,
+  ): number;
+  _quendravo_lab_moment(
+    magneticField: number,
+    speed: number,
+    length: number,
+    resistivity: number,
+    radius: number,
+    time: number,
+  ): number;
 }
 
 interface QuendravoOptions {

@@ -41,13 +41,16 @@ std::string jsonNumber(const double value) {
 }
 
 std::string jsonString(const std::string_view text) {
+    // JSON takes every byte as it is but the quote, the backslash and the
+    // control characters below the space.
+    constexpr unsigned kFirstPrintable = 0x20U;
     std::string json = "\"";
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             json += '\\';
             json += c;
-        } else if (byte < 0x20U) {
+        } else if (byte < kFirstPrintable) {
             constexpr std::size_t kEscape = 8;
             std::array<char, kEscape> escape{};
             std::snprintf(escape.data(), escape.size(), "\\u%04x", static_cast<unsigned>(byte));

@@ -1,5 +1,6 @@
 #include "web/page_records.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -39,11 +40,10 @@ std::string axisRecord(const float end) {
     constexpr double kTenfold = 10.0;
     const AxisTicks axis = axisTicks(end);
     const double scale = std::pow(kTenfold, axis.exponent);
-    std::vector<std::string> labels;
-    labels.reserve(axis.ticks.size());
-    for (const float tick : axis.ticks) {
-        labels.push_back(jsonString(written(static_cast<float>(static_cast<double>(tick) / scale))));
-    }
+    std::vector<std::string> labels(axis.ticks.size());
+    std::transform(axis.ticks.begin(), axis.ticks.end(), labels.begin(), [scale](const float tick) {
+        return jsonString(written(static_cast<float>(static_cast<double>(tick) / scale)));
+    });
     const std::array members{
         JsonMember{"ticks", jsonNumbers(axis.ticks)},
         JsonMember{"prefix", jsonString(axis.prefix)},
@@ -90,11 +90,10 @@ std::string jsonQuantity(const float value) {
 }
 
 std::string quantitiesRecord(const std::span<const NamedValue> values) {
-    std::vector<JsonMember> members;
-    members.reserve(values.size());
-    for (const NamedValue& each : values) {
-        members.push_back(JsonMember{each.name, jsonQuantity(each.value)});
-    }
+    std::vector<JsonMember> members(values.size());
+    std::transform(values.begin(), values.end(), members.begin(), [](const NamedValue& each) {
+        return JsonMember{each.name, jsonQuantity(each.value)};
+    });
     return jsonRecord(members);
 }
 

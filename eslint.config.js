@@ -25,7 +25,7 @@ module.exports = [
     },
   },
   {
-    files: ["tests/web/**/*.mjs"],
+    files: ["tests/web/**/*.mjs", "src/web/*.mjs"],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
   {

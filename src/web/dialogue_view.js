@@ -5,7 +5,7 @@
 
 import { startRun } from "./bridge.js";
 import { curveNotes, curvePicture, readingText, showNoCurve, widthOf } from "./curve_drawing.js";
-import { byId, inputById, note } from "./dom.js";
+import { byId, inputById } from "./dom.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./bridge.js").Quantity} Quantity */
@@ -41,6 +41,8 @@ export function dialogueView(openInLab) {
   const toLab = byId("to-lab");
   const status = byId("status");
   const plot = byId("plot");
+  // What the plot says until a bar is reported, as the page comes.
+  const waiting = [...plot.childNodes];
   /** @type {Run | null} */
   let current = null;
 
@@ -161,7 +163,7 @@ export function dialogueView(openInLab) {
     pane.replaceChildren();
     status.textContent = "";
     toLab.hidden = true;
-    plot.replaceChildren(note("no-curve", texts.curveAfterResults));
+    plot.replaceChildren(...waiting.map((node) => node.cloneNode(true)));
     line.disabled = false;
     line.value = "";
     line.focus();

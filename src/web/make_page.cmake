@@ -1,6 +1,6 @@
 # Writes the page into PAGE_DIR from the template in SOURCE_DIR: index.html,
 # which links its stylesheet and scripts (the module's glue and page.js, the
-# bundle already in PAGE_DIR), and quendravo.html, which holds them all, with
+# bundle already in PAGE_DIR) and says the words of texts.js, and quendravo.html, which holds them all, with
 # the module of SINGLE_SCRIPT, for opening from a folder.
 
 function(inline_script path result)
@@ -14,6 +14,8 @@ function(inline_script path result)
 endfunction()
 
 file(READ ${SOURCE_DIR}/page.html.in template)
+# text_KEY for each of the page's own words (texts.js), written by page_texts.mjs.
+include(${PAGE_DIR}/page_texts.cmake)
 
 set(stylesheet [[<link rel="stylesheet" href="quendravo.css">]])
 set(scripts [[<script src="quendravo-web.js"></script>

@@ -51,7 +51,6 @@ export const texts = {
   nulInLink: (piece) => `Il link non si legge: «${piece}» contiene il carattere nullo (%00).`,
 
   // The dialogue view.
-  curveAfterResults: "La curva compare dopo i risultati.",
   sessionEnded: "Sessione terminata. Ricomincia per una nuova.",
   /** @param {unknown} error */
   programFailed: (error) => `Impossibile avviare il programma: ${error}`,
@@ -134,4 +133,36 @@ export const texts = {
   reducedMotion: "Movimento ridotto: il tempo avanza solo con il cursore del tempo o trascinando sulla curva.",
   /** @param {string} factor */
   slowedDown: (factor) => `Riproduci: rallentato ${factor} volte.`,
+};
+
+// The page's own words, written into the page when it is made
+// (page_texts.mjs), so that they are there before any script runs.
+/** @type {Record<string, string>} */
+export const pageTexts = {
+  topic: "la fem indotta in una sbarra che si muove in un campo magnetico",
+  views: "Viste",
+  dialogue: "Dialogo",
+  laboratory: "Laboratorio",
+  answer: "Risposta",
+  restart: "Ricomincia",
+  openInLab: "Apri nel laboratorio",
+  chargingCurve: "Curva di carica",
+  barCharging: "Carica della sbarra",
+  curveAfterResults: "La curva compare dopo i risultati.",
+  instant: "Istante t (s)",
+  addInstant: "Calcola la ddp",
+  clearInstants: "Cancella le letture",
+  curveHint: "Oppure fare clic o toccare la curva nell'istante voluto.",
+  readings: "Letture",
+  barInField: "La sbarra nel campo",
+  play: "Riproduci",
+  backToStart: "Torna a t = 0",
+  time: "Tempo",
+  simulatedTime: "Tempo simulato",
+  ddpAtEnds: "ddp agli estremi",
+  shareOfFemmax: "Frazione di femmax",
+  distanceCovered: "Distanza percorsa (v t)",
+  values: "Valori",
+  copyLink: "Copia link",
+  report: "Resoconto",
 };

@@ -1,5 +1,6 @@
 #include "exercises/answer_reader.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -34,12 +35,8 @@ bool consume(std::string_view& rest, const std::string_view what) {
 
 template <std::size_t Count>
 bool consumeAny(std::string_view& rest, const std::array<std::string_view, Count>& forms) {
-    for (const std::string_view form : forms) {
-        if (consume(rest, form)) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(forms.begin(), forms.end(),
+                       [&rest](const std::string_view form) { return consume(rest, form); });
 }
 
 void skipBlanks(std::string_view& rest) {
@@ -152,10 +149,12 @@ struct UnitForm {
 };
 
 constexpr std::array kUnitForms{
-    UnitForm{Unit::volt, "V"},          UnitForm{Unit::ohm, "\u03a9"},         UnitForm{Unit::ohm, "\u2126"},
-    UnitForm{Unit::ohm, "ohm"},         UnitForm{Unit::ohm, "Ohm"},            UnitForm{Unit::farad, "F"},
-    UnitForm{Unit::metre, "m"},         UnitForm{Unit::squareMetre, "m\u00b2"}, UnitForm{Unit::squareMetre, "m^2"},
-    UnitForm{Unit::squareMetre, "mq"},  UnitForm{Unit::second, "s"},
+    UnitForm{Unit::volt, "V"},          UnitForm{Unit::ohm, "\u03a9"},
+    UnitForm{Unit::ohm, "\u2126"},      UnitForm{Unit::ohm, "ohm"},
+    UnitForm{Unit::ohm, "Ohm"},         UnitForm{Unit::farad, "F"},
+    UnitForm{Unit::metre, "m"},         UnitForm{Unit::squareMetre, "m\u00b2"},
+    UnitForm{Unit::squareMetre, "m^2"}, UnitForm{Unit::squareMetre, "mq"},
+    UnitForm{Unit::second, "s"},
 };
 
 struct Prefix {
@@ -169,13 +168,13 @@ constexpr int kCenti = -2;
 // The prefixes taken, and the other SI prefixes, named so as to be refused
 // as prefixes rather than as unknown units.
 constexpr std::array kPrefixes{
-    Prefix{"f", -15, true},       Prefix{"p", -12, true},        Prefix{"n", -9, true},  Prefix{"\u00b5", -6, true},
-    Prefix{"\u03bc", -6, true},   Prefix{"u", -6, true},         Prefix{"m", -3, true},  Prefix{"c", kCenti, true},
-    Prefix{"k", 3, true},         Prefix{"q", -30, false},       Prefix{"r", -27, false}, Prefix{"y", -24, false},
-    Prefix{"z", -21, false},      Prefix{"a", -18, false},       Prefix{"d", -1, false}, Prefix{"da", 1, false},
-    Prefix{"h", 2, false},        Prefix{"M", 6, false},         Prefix{"G", 9, false},  Prefix{"T", 12, false},
-    Prefix{"P", 15, false},       Prefix{"E", 18, false},        Prefix{"Z", 21, false}, Prefix{"Y", 24, false},
-    Prefix{"R", 27, false},       Prefix{"Q", 30, false},
+    Prefix{"f", -15, true},     Prefix{"p", -12, true},  Prefix{"n", -9, true},   Prefix{"\u00b5", -6, true},
+    Prefix{"\u03bc", -6, true}, Prefix{"u", -6, true},   Prefix{"m", -3, true},   Prefix{"c", kCenti, true},
+    Prefix{"k", 3, true},       Prefix{"q", -30, false}, Prefix{"r", -27, false}, Prefix{"y", -24, false},
+    Prefix{"z", -21, false},    Prefix{"a", -18, false}, Prefix{"d", -1, false},  Prefix{"da", 1, false},
+    Prefix{"h", 2, false},      Prefix{"M", 6, false},   Prefix{"G", 9, false},   Prefix{"T", 12, false},
+    Prefix{"P", 15, false},     Prefix{"E", 18, false},  Prefix{"Z", 21, false},  Prefix{"Y", 24, false},
+    Prefix{"R", 27, false},     Prefix{"Q", 30, false},
 };
 
 bool isLength(const Unit unit) { return unit == Unit::metre || unit == Unit::squareMetre; }
@@ -191,12 +190,9 @@ UnitRead readUnit(const std::string_view text, const Unit expected) {
             continue;
         }
         const std::string_view head = text.substr(0, text.size() - form.text.size());
-        const Prefix* prefix = nullptr;
-        for (const Prefix& each : kPrefixes) {
-            if (each.symbol == head) {
-                prefix = &each;
-            }
-        }
+        const auto* const found = std::find_if(kPrefixes.begin(), kPrefixes.end(),
+                                               [head](const Prefix& each) { return each.symbol == head; });
+        const Prefix* const prefix = found == kPrefixes.end() ? nullptr : found;
         if (!head.empty() && prefix == nullptr) {
             continue;
         }
@@ -217,8 +213,8 @@ UnitRead readUnit(const std::string_view text, const Unit expected) {
 }
 
 AnswerRead refused(const Refusal refusal) {
-    return AnswerRead{.value = std::nullopt, .refusal = refusal, .number = 0.0F, .prefixPowerOfTen = 0,
-                      .unitGiven = false};
+    return AnswerRead{
+        .value = std::nullopt, .refusal = refusal, .number = 0.0F, .prefixPowerOfTen = 0, .unitGiven = false};
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "exercises/draw_random.hpp"
 
-#include <array>
+#include <string>
 
 namespace quendravo {
 
@@ -13,7 +13,8 @@ constexpr std::uint64_t kSecondMix = 0x94D049BB133111EBU;
 constexpr int kFirstShift = 30;
 constexpr int kSecondShift = 27;
 constexpr int kLastShift = 31;
-constexpr int kBitsInByte = 8;
+constexpr std::size_t kBitsInByte = 8;
+constexpr std::size_t kNumberBytes = 4;
 constexpr std::uint32_t kByteMask = 0xFFU;
 
 }  // namespace
@@ -27,11 +28,12 @@ std::uint64_t fnv1a64(const std::string_view bytes, std::uint64_t hash) {
 }
 
 std::uint64_t variantSeed(const std::string_view classCode, const std::uint32_t variantNumber) {
-    std::array<char, 5> tail{};
-    for (std::size_t i = 1; i < tail.size(); ++i) {
-        tail.at(i) = static_cast<char>((variantNumber >> (kBitsInByte * (i - 1))) & kByteMask);
+    // The zero byte, then the number.
+    std::string tail(1, '\0');
+    for (std::size_t i = 0; i < kNumberBytes; ++i) {
+        tail += static_cast<char>((variantNumber >> (kBitsInByte * i)) & kByteMask);
     }
-    return fnv1a64(std::string_view(tail.data(), tail.size()), fnv1a64(classCode, kFnvOffsetBasis));
+    return fnv1a64(tail, fnv1a64(classCode, kFnvOffsetBasis));
 }
 
 std::uint64_t nextBits(SplitMix64& generator) {

@@ -15,6 +15,7 @@ constexpr double kOnePerCent = 0.01;
 constexpr double kFivePerCent = 0.05;
 // Beyond any ratio of two floats' magnitudes.
 constexpr int kFarthestPowerOfTen = 90;
+constexpr float kDiameterPerRadius = 2.0F;
 constexpr float kMillimetresAsMetres = 1000.0F;
 constexpr float kCentimetresAsMetres = 100.0F;
 
@@ -31,8 +32,8 @@ float withRadius(const Variant& variant, const Asked asked, const float radius) 
 }
 
 float timesRadius(const Variant& variant, const Asked asked, const float factor) {
-    return withRadius(variant, asked, static_cast<float>(static_cast<double>(factor) *
-                                                         static_cast<double>(variant.inputs.radius)));
+    return withRadius(variant, asked,
+                      static_cast<float>(static_cast<double>(factor) * static_cast<double>(variant.inputs.radius)));
 }
 
 // What each named mistake gives for the asked quantity; none where the
@@ -42,7 +43,7 @@ using MistakeValue = std::optional<float> (*)(const Variant&, Asked);
 std::optional<float> signMistake(const Variant& variant, const Asked asked) { return -expectedValue(variant, asked); }
 
 std::optional<float> diameterMistake(const Variant& variant, const Asked asked) {
-    return timesRadius(variant, asked, 2.0F);
+    return timesRadius(variant, asked, kDiameterPerRadius);
 }
 
 std::optional<float> millimetresMistake(const Variant& variant, const Asked asked) {

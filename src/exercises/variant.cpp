@@ -83,14 +83,13 @@ float instantOf(const AskedInstant& asked, const BarQuantities& bar) {
 bool isUsable(const float value) { return std::isfinite(value) && value != 0.0F; }
 
 constexpr std::array kReportQuantities{
-    Quantity::baseArea,     Quantity::resistance,   Quantity::femmax,       Quantity::capacitance,
+    Quantity::baseArea,         Quantity::resistance,   Quantity::femmax,       Quantity::capacitance,
     Quantity::distanceToDdpMax, Quantity::timeToDdpMax, Quantity::timeConstant,
 };
 
 bool everyAnswerUsable(const BarQuantities& bar, const std::vector<float>& instants) {
-    const bool reportUsable = std::all_of(kReportQuantities.begin(), kReportQuantities.end(), [&bar](Quantity q) {
-        return isUsable(quantityOf(bar, q, 0.0F));
-    });
+    const bool reportUsable = std::all_of(kReportQuantities.begin(), kReportQuantities.end(),
+                                          [&bar](Quantity q) { return isUsable(quantityOf(bar, q, 0.0F)); });
     return reportUsable && std::all_of(instants.begin(), instants.end(), [&bar](const float instant) {
                return std::isfinite(instant) && isUsable(quantityOf(bar, Quantity::ddp, instant));
            });

@@ -9,12 +9,28 @@ namespace quendravo {
 namespace {
 
 constexpr std::array<std::string_view, kWorkedNumberCount> kWorkedNumberKeys{
-    "B",           "v",           "L",           "rho",         "r",          "radiusSquared", "baseArea",
-    "resistance",  "femmax",      "chargeForce", "inducedField", "capacitance", "timeToDdpMax",  "distanceToDdpMax",
-    "timeConstant", "pi",         "charge",      "permittivity", "constantsToDdpMax",
+    "B",
+    "v",
+    "L",
+    "rho",
+    "r",
+    "radiusSquared",
+    "baseArea",
+    "resistance",
+    "femmax",
+    "chargeForce",
+    "inducedField",
+    "capacitance",
+    "timeToDdpMax",
+    "distanceToDdpMax",
+    "timeConstant",
+    "pi",
+    "charge",
+    "permittivity",
+    "constantsToDdpMax",
 };
 
-std::array<StatedInput, 5> statedInputs(const Variant& variant, const Material& material) {
+std::array<StatedInput, kInputCount> statedInputs(const Variant& variant, const Material& material) {
     const BarInputs& inputs = variant.inputs;
     const auto stated = [](const std::string_view key, const float value, const std::string_view unit) {
         return StatedInput{.key = key, .value = writtenValue(value), .stated = writtenValue(value), .statedUnit = unit};

@@ -13,6 +13,8 @@
 
 namespace quendravo {
 
+inline constexpr std::size_t kInputCount = 5;
+
 // One of the five values as a sheet states it: its key ("B", "v", "L",
 // "rho", "r", as the page's data-input hooks), its value in SI units, and
 // the value in the unit stated ("mm" for the radius, the SI unit for the
@@ -79,7 +81,7 @@ struct AnswerRecord {
 struct VariantRecord {
     int number;
     std::string_view material;
-    std::array<StatedInput, 5> inputs;
+    std::array<StatedInput, kInputCount> inputs;
     std::vector<InstantRecord> instants;
     std::vector<AnswerRecord> answers;
     std::array<WrittenValue, kWorkedNumberCount> worked;

@@ -43,7 +43,8 @@ TEST(DrawRandom, NumbersBetweenBoundsReachBothEndsAndNothingBeyond) {
         const int drawn = drawBetween(generator, -2, 2);
         ASSERT_GE(drawn, -2);
         ASSERT_LE(drawn, 2);
-        ++seen.at(static_cast<std::size_t>(drawn + 2));
+        const int index = drawn + 2;
+        ++seen.at(static_cast<std::size_t>(index));
     }
     for (const int count : seen) {
         // 200 expected each; far outside this only for a broken draw.

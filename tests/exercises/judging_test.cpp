@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,9 @@ protected:
                                   .instants = {{InstantKind::timeConstants, 1.0F}, {InstantKind::seconds, 2e-19F}}};
         const std::vector<Variant> all = drawClass(settings_, 10);
         // A plain bar, a reversed field, both reversed, a reversed motion, graphite.
-        for (const std::size_t i : {0U, 4U, 2U, 7U, 9U}) {
-            variants_.push_back(all.at(i));
-        }
+        const std::size_t chosen[] = {0, 4, 2, 7, 9};
+        std::transform(std::begin(chosen), std::end(chosen), std::back_inserter(variants_),
+                       [&all](const std::size_t i) { return all.at(i); });
     }
 
     ClassSettings settings_;
@@ -32,16 +34,22 @@ protected:
 };
 
 constexpr Asked kEveryQuestion[] = {
-    {Quantity::baseArea, 0},     {Quantity::resistance, 0},   {Quantity::femmax, 0},
-    {Quantity::capacitance, 0},  {Quantity::distanceToDdpMax, 0}, {Quantity::timeToDdpMax, 0},
-    {Quantity::timeConstant, 0}, {Quantity::ddp, 0},          {Quantity::ddp, 1},
+    {Quantity::baseArea, 0},
+    {Quantity::resistance, 0},
+    {Quantity::femmax, 0},
+    {Quantity::capacitance, 0},
+    {Quantity::distanceToDdpMax, 0},
+    {Quantity::timeToDdpMax, 0},
+    {Quantity::timeConstant, 0},
+    {Quantity::ddp, 0},
+    {Quantity::ddp, 1},
 };
 
 constexpr Tolerance kTolerances[] = {Tolerance::tenthOfPerCent, Tolerance::onePerCent, Tolerance::fivePerCent};
 
 AnswerRead answerOf(const double value) {
-    return AnswerRead{.value = value, .refusal = Refusal::none, .number = 0.0F, .prefixPowerOfTen = 0,
-                      .unitGiven = false};
+    return AnswerRead{
+        .value = value, .refusal = Refusal::none, .number = 0.0F, .prefixPowerOfTen = 0, .unitGiven = false};
 }
 
 Verdict judged(const Variant& variant, const Asked asked, const double value, const Tolerance tolerance) {
@@ -56,8 +64,8 @@ TEST_F(Judging, TheKeysDigitsAsTypedAreRightAndSoIsAnythingWithinTheTolerance) {
             SCOPED_TRACE(answer.key + " = " + answer.answer.text);
             const std::string typed = answer.answer.text + " " + std::string(answer.unit);
             for (const Tolerance tolerance : kTolerances) {
-                const Verdict verdict = judgeAnswer(variant, answer.asked, readAnswer(typed, unitOf(answer.asked.quantity)),
-                                                    tolerance);
+                const Verdict verdict =
+                    judgeAnswer(variant, answer.asked, readAnswer(typed, unitOf(answer.asked.quantity)), tolerance);
                 EXPECT_EQ(verdictKey(verdict), "ok");
                 const double value = answer.answer.value;
                 const double relative = relativeTolerance(tolerance);
@@ -203,7 +211,8 @@ TEST_F(Judging, NoMistakeIsNamedWhereItChangesNothingOrForOtherDigits) {
         // leave them right.
         BarInputs doubled = variant.inputs;
         doubled.radius *= 2.0F;
-        for (const Asked asked : {Asked{Quantity::femmax, 0}, Asked{Quantity::timeConstant, 0}, Asked{Quantity::ddp, 1}}) {
+        for (const Asked asked :
+             {Asked{Quantity::femmax, 0}, Asked{Quantity::timeConstant, 0}, Asked{Quantity::ddp, 1}}) {
             const double value = quantityOf(doubled, asked.quantity, variant.instants[asked.instant]);
             EXPECT_EQ(judged(variant, asked, value, Tolerance::tenthOfPerCent), Verdict::ok);
         }

@@ -20,9 +20,15 @@ ClassSettings sampleSettings() {
 }
 
 const std::vector<Asked> kAsked{
-    {Quantity::baseArea, 0},     {Quantity::resistance, 0},   {Quantity::femmax, 0},
-    {Quantity::capacitance, 0},  {Quantity::distanceToDdpMax, 0}, {Quantity::timeToDdpMax, 0},
-    {Quantity::timeConstant, 0}, {Quantity::ddp, 0},          {Quantity::ddp, 1},
+    {Quantity::baseArea, 0},
+    {Quantity::resistance, 0},
+    {Quantity::femmax, 0},
+    {Quantity::capacitance, 0},
+    {Quantity::distanceToDdpMax, 0},
+    {Quantity::timeToDdpMax, 0},
+    {Quantity::timeConstant, 0},
+    {Quantity::ddp, 0},
+    {Quantity::ddp, 1},
 };
 
 struct AnswerLiteral {
@@ -41,8 +47,8 @@ TEST(VariantRecord, HoldsTheInputsAnswersAndToleranceOfAVariant) {
     EXPECT_EQ(record.number, 1);
     EXPECT_EQ(record.material, "rame");
     const char* const stated[][4] = {
-        {"B", "0.8", "0.8", "T"},          {"v", "0.6", "0.6", "m/s"},
-        {"L", "0.87", "0.87", "m"},        {"rho", "1.7e-08", "1.7e-8", "\u03a9\u00b7m"},
+        {"B", "0.8", "0.8", "T"},     {"v", "0.6", "0.6", "m/s"},
+        {"L", "0.87", "0.87", "m"},   {"rho", "1.7e-08", "1.7e-8", "\u03a9\u00b7m"},
         {"r", "0.0075", "7.5", "mm"},
     };
     for (std::size_t i = 0; i < record.inputs.size(); ++i) {

@@ -16,13 +16,13 @@ namespace quendravo {
 namespace {
 
 ClassSettings anyBarSettings(const std::string& code) {
-    return ClassSettings{.classCode = code,
-                         .material = std::nullopt,
-                         .fieldMayReverse = true,
-                         .motionMayReverse = true,
-                         .instants = {{InstantKind::timeConstants, 1.0F},
-                                      {InstantKind::timeConstants, 0.5F},
-                                      {InstantKind::seconds, 1e-19F}}};
+    return ClassSettings{
+        .classCode = code,
+        .material = std::nullopt,
+        .fieldMayReverse = true,
+        .motionMayReverse = true,
+        .instants = {
+            {InstantKind::timeConstants, 1.0F}, {InstantKind::timeConstants, 0.5F}, {InstantKind::seconds, 1e-19F}}};
 }
 
 TEST(Materials, EachTextReadsBackAsItsValue) {
@@ -104,7 +104,7 @@ bool readsBackAsItself(const float value) {
 }
 
 constexpr Quantity kEveryQuantity[] = {
-    Quantity::baseArea,     Quantity::resistance,   Quantity::femmax,       Quantity::capacitance,
+    Quantity::baseArea,         Quantity::resistance,   Quantity::femmax,       Quantity::capacitance,
     Quantity::distanceToDdpMax, Quantity::timeToDdpMax, Quantity::timeConstant,
 };
 

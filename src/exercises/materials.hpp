@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace quendravo {
@@ -26,5 +28,15 @@ inline constexpr std::array kMaterials{
     Material{.name = "nicromo", .resistivityText = "1.1e-6", .resistivity = 1.1e-6F},
     Material{.name = "grafite", .resistivityText = "3.5e-5", .resistivity = 3.5e-5F},
 };
+
+// The index of the material of that name, as a link may give it.
+constexpr std::optional<std::size_t> materialNamed(const std::string_view name) {
+    for (std::size_t i = 0; i < kMaterials.size(); ++i) {
+        if (kMaterials.at(i).name == name) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace quendravo

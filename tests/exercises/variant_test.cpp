@@ -34,6 +34,9 @@ TEST(Materials, EachTextReadsBackAsItsValue) {
         names.insert(material.name);
     }
     EXPECT_EQ(names.size(), kMaterials.size());
+    EXPECT_EQ(materialNamed("rame"), 1U);
+    EXPECT_EQ(materialNamed("grafite"), kMaterials.size() - 1);
+    EXPECT_FALSE(materialNamed("Rame").has_value());
 }
 
 // Literal texts, so that every platform the tests run on is compared with

@@ -19,8 +19,6 @@ enum class Quantity {
     ddp,
 };
 
-inline constexpr int kReportQuantityCount = 7;
-
 // "baseArea", "resistance", ..., "timeConstant", and "ddp".
 std::string_view quantityKey(Quantity quantity);
 

@@ -29,6 +29,8 @@ const decoder = new TextDecoder();
  * @property {Quantity} distance @property {Quantity} atoms @property {boolean} clamped
  */
 /** @typedef {{ B: number, v: number, L: number, rho: number, r: number }} Bar */
+/** A conductor: its name, its resistivity as typed, and that value. */
+/** @typedef {{ name: string, text: string, value: number }} Material */
 /** @typedef {{ inputs: Record<string, Quantity>, charging: Charging }} DialogueBar */
 
 /**
@@ -69,6 +71,7 @@ export async function startLabProgram() {
       return read;
     },
     snap: (value) => taken(module, module._quendravo_lab_snap(value)),
+    materials: () => taken(module, module._quendravo_lab_materials()),
     evaluate: (bar) => taken(module, module._quendravo_lab_evaluate(...values(bar))),
     readingAt: (bar, instant) => taken(module, module._quendravo_lab_reading(...values(bar), instant)),
     momentAt(bar, time) {
@@ -82,6 +85,7 @@ export async function startLabProgram() {
  * @typedef {object} LabProgram
  * @property {(text: string) => Read} read the console's reading of a text
  * @property {(value: number) => Read} snap the value nearest whose written form reads back as itself
+ * @property {() => Material[]} materials the conductors offered for ρ
  * @property {(bar: Bar) => Evaluation} evaluate the report and the curve
  * @property {(bar: Bar, instant: number) => Reading} readingAt
  * @property {(bar: Bar, time: number) => Moment} momentAt the bar in motion at one time

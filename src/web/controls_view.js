@@ -80,8 +80,7 @@ export function controlsView(lab, copyLink) {
       const select = document.createElement("select");
       select.id = "material";
       select.setAttribute("aria-label", texts.material);
-      const options = texts.materials.map(([name, value]) => new Option(texts.materialOption(name, value), value));
-      select.append(new Option(texts.materialPrompt, ""), ...options);
+      select.append(new Option(texts.materialPrompt, ""));
       select.addEventListener("change", () => {
         if (select.value !== "") {
           lab.chooseValue(input.key, select.value);
@@ -141,6 +140,12 @@ export function controlsView(lab, copyLink) {
       setValue(slider, String(sliderPosition(input, entry.value)));
       setAttributeTo(slider, "aria-valuetext", `${report[input.key].text} ${input.unit}`);
       if (material !== null) {
+        // The program's list, once it runs.
+        if (material.options.length === 1) {
+          material.append(
+            ...state.materials.map(({ name, text }) => new Option(texts.materialOption(name, text), text)),
+          );
+        }
         setValue(material, lab.materialOf(entry.value));
       }
     }

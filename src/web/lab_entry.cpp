@@ -8,9 +8,11 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogue/number_reader.hpp"
 #include "dialogue/prompts.hpp"
+#include "exercises/materials.hpp"
 #include "model/bar_model.hpp"
 #include "web/json_record.hpp"
 #include "web/page_records.hpp"
@@ -87,6 +89,23 @@ char* quendravo_lab_snap(const float value) {
     using namespace quendravo::web;
     using namespace quendravo::web::lab;
     return handedOver(readRecord(fieldToken(written(value))));
+}
+
+// The conductors offered for the resistivity, from the one list the exercises
+// draw from too: each one's name, its resistivity as typed, and that value.
+char* quendravo_lab_materials() {
+    using namespace quendravo;
+    using web::JsonMember;
+    std::vector<std::string> list;
+    for (const Material& material : kMaterials) {
+        const std::array members{
+            JsonMember{"name", web::jsonString(material.name)},
+            JsonMember{"text", web::jsonString(material.resistivityText)},
+            JsonMember{"value", web::jsonNumber(static_cast<double>(material.resistivity))},
+        };
+        list.push_back(web::jsonRecord(members));
+    }
+    return web::handedOver(web::jsonArray(list));
 }
 
 // The report of one bar, by the names the page shows them under, and how it

@@ -14,6 +14,7 @@ import { texts } from "./texts.js";
 /** @typedef {import("./bridge.js").Reading} Reading */
 /** @typedef {import("./bridge.js").Moment} Moment */
 /** @typedef {import("./bridge.js").Bar} Bar */
+/** @typedef {import("./bridge.js").Material} Material */
 /** @typedef {import("./texts.js").InputKey} InputKey */
 
 /**
@@ -52,6 +53,7 @@ export const playSeconds = 4;
  * @property {boolean} playing
  * @property {Moment | null} moment the bar at the picture's time
  * @property {Quantity | null} slowdown how many times slower than the bar the picture plays
+ * @property {Material[]} materials the conductors offered for ρ, once the program runs
  */
 
 /** @typedef {keyof LabState} Part */
@@ -100,11 +102,10 @@ export function createLab(programOf) {
     playing: false,
     moment: null,
     slowdown: null,
+    materials: [],
   };
   /** @type {Observer[]} */
   const observers = [];
-  /** @type {Entry[] | null} */
-  let materialsRead = null;
 
   /** @returns {LabProgram} */
   const program = () => {
@@ -186,7 +187,7 @@ export function createLab(programOf) {
       for (const input of inputs) {
         entries[input.key] = state.entries[input.key] ?? fallbackOf(input.key);
       }
-      update({ entries });
+      update({ entries, materials: program().materials() });
     },
     /**
      * A field's text, taken if the console takes it; otherwise the field keeps
@@ -212,11 +213,10 @@ export function createLab(programOf) {
       const read = program().read(text);
       setEntry(key, { text: read.text, value: read.value });
     },
-    /** The material whose resistivity is this value, by its written value, or "". */
+    /** The material whose resistivity is this value, by its resistivity as typed, or "". */
     /** @param {number} value */
     materialOf(value) {
-      materialsRead ??= texts.materials.map(([, text]) => ({ text, value: program().read(text).value }));
-      return materialsRead.find((material) => material.value === value)?.text ?? "";
+      return state.materials.find((material) => material.value === value)?.text ?? "";
     },
     /** @param {string} text @returns {Read} */
     typeInstant(text) {

@@ -18,6 +18,7 @@ interface QuendravoModule {
   // Each returns a JSON record the caller frees.
   _quendravo_lab_read(text: number, count: number): number;
   _quendravo_lab_snap(value: number): number;
+  _quendravo_lab_materials(): number;
   _quendravo_lab_evaluate(
     magneticField: number,
     speed: number,

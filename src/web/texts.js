@@ -23,18 +23,6 @@ export const texts = {
   reverseLabel: (key) => `Inverti il verso di ${key}`,
   material: "Materiale",
   materialPrompt: "Materiale…",
-  /** The materials offered for ρ, by name, with their resistivity. */
-  materials: [
-    ["argento", "1.59e-8"],
-    ["rame", "1.7e-8"],
-    ["oro", "2.44e-8"],
-    ["alluminio", "2.65e-8"],
-    ["tungsteno", "5.6e-8"],
-    ["ferro", "9.7e-8"],
-    ["costantana", "4.9e-7"],
-    ["nicromo", "1.1e-6"],
-    ["grafite", "3.5e-5"],
-  ],
   /** @param {string} name @param {string} value */
   materialOption: (name, value) => `${name} (${value} Ω·m)`,
   /** @param {string} label @param {string} value @param {string} unit */

@@ -24,6 +24,7 @@ const quantity = (value) => ({ value, text: String(value) });
 const standIn = {
   read,
   snap: (value) => read(String(value)),
+  materials: () => [{ name: "rame", text: "1.7e-8", value: Math.fround(1.7e-8) }],
   evaluate: (bar) => ({
     report: {
       ...Object.fromEntries(Object.entries(bar).map(([key, value]) => [key, quantity(value)])),
@@ -117,6 +118,13 @@ describe("the controls' rules", () => {
       [lab.state.entries.B, lab.state.drafts.B, lab.state.refusals.B],
       [{ text: " 1.5 ", value: 1.5 }, undefined, ""],
     );
+  });
+
+  test("a material is named by the resistivity in force, as typed, or by nothing", () => {
+    const { lab } = startedLab();
+    assert.equal(lab.materialOf(lab.state.entries.rho.value), "1.7e-8");
+    lab.typeValue("rho", "2e-8");
+    assert.equal(lab.materialOf(lab.state.entries.rho.value), "");
   });
 
   test("a typed instant is read; a refused one leaves the instants as they were", () => {

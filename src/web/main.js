@@ -56,16 +56,35 @@ tabs.forEach((tab, i) => {
 
 // The address follows the laboratory once it has been shown and its
 // controls rest: a slider dragged would otherwise replace it on every move,
-// which browsers throttle.
+// which browsers throttle. The page replaces the address, never adds to the
+// history: a move of a control is no place to come back to, while every bar
+// the user opens (an address typed, a link followed) has its own entry, which
+// Back and Forward bring again.
 const addressDelayMillis = 150;
 /** @type {ReturnType<typeof setTimeout> | undefined} */
 let addressUpdate;
+// The address as the page last read or wrote it: any other is the user's.
+let addressKnown = location.hash;
 
 function updateAddressNow() {
   clearTimeout(addressUpdate);
   addressUpdate = undefined;
-  history.replaceState(null, "", lab.fragment());
+  if (location.hash === addressKnown) {
+    history.replaceState(null, "", lab.fragment());
+    addressKnown = location.hash;
+  }
 }
+
+// Another bar opened in the same tab; what the page was about to write of
+// the one before is dropped.
+addEventListener("hashchange", () => {
+  clearTimeout(addressUpdate);
+  addressUpdate = undefined;
+  addressKnown = location.hash;
+  if (program !== null && lab.adoptFragment(location.hash)) {
+    selectTab(1, false);
+  }
+});
 
 lab.observe((state, changed) => {
   if (state.opened && state.shown !== null && (changed.has("shown") || changed.has("opened"))) {

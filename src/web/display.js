@@ -30,10 +30,10 @@ export function displayView(lab, keepAddress) {
     keepAddress();
   });
   document.querySelector("[data-action=print]")?.addEventListener("click", () => print());
-  // Ctrl-P as well as the button: the printed link is the one that opens
-  // this bar again, even before the address has caught up with it.
-  addEventListener("beforeprint", () => {
-    if (lab.state.opened && lab.state.shown !== null) {
+  // The printed link opens this bar again, whether the page is printed by
+  // the button or by Ctrl-P, and before the address has caught up with it.
+  lab.observe((state, changed) => {
+    if (state.shown !== null && (changed.has("shown") || changed.has("opened"))) {
       printLink.textContent = texts.linkShown(`${location.href.replace(/#.*$/, "")}${lab.fragment()}`);
     }
   });

@@ -39,8 +39,11 @@ function arrow(x1, y1, x2, y2, className) {
   return group;
 }
 
-/** @param {SVGElement} picture @param {number} field @param {number} side where the forces are written */
-function drawField(picture, field, side) {
+/**
+ * @param {SVGElement} picture @param {number} field
+ * @param {number} side where the forces are written @param {number} length the bar's, as drawn
+ */
+function drawField(picture, field, side, length) {
   if (field === 0 || Number.isNaN(field)) {
     return;
   }
@@ -50,7 +53,9 @@ function drawField(picture, field, side) {
       // None beside the bar, where its charges gather, nor under the forces' names.
       const besideForces =
         (x - scene.barX) * side > 0 && Math.abs(x - scene.barX) < 100 && Math.abs(y - scene.middle) < 50;
-      if (Math.abs(x - scene.barX) < 34 || besideForces) {
+      const nearEnd = Math.abs(Math.abs(y - scene.middle) - length / 2) < 24;
+      const besideLabels = (x - scene.barX) * side < 0 && Math.abs(x - scene.barX) < 100 && nearEnd;
+      if (Math.abs(x - scene.barX) < 34 || besideForces || besideLabels) {
         continue;
       }
       picture.append(
@@ -108,7 +113,7 @@ function motionScene(report, moment, moving) {
   });
   picture.append(svg("title", { id: "motion-title" }, texts.pictureTitle));
   picture.append(svg("rect", { class: "field-region", x: 10, y: 24, width: width - 20, height: height - 50 }));
-  drawField(picture, field, side);
+  drawField(picture, field, side, length);
   const fieldText = field > 0 ? texts.fieldIn : field < 0 ? texts.fieldOut : texts.fieldZero;
   picture.append(svg("text", { x: 16, y: 17 }, fieldText));
   // The area swept until the picture's time, its width in proportion to the

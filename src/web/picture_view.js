@@ -75,12 +75,14 @@ function drawnLength(length) {
 }
 
 /**
- * The bar in the field at one moment: the field's marks, the area swept
- * until then, the velocity, the forces on a free electron and the charges
- * at the ends.
- * @param {Record<string, Quantity>} report @param {Moment} moment @param {boolean} moving
+ * The bar in the field: the field's marks, the bar, the velocity and the
+ * magnetic force on a free electron, drawn once for a bar; and what moves
+ * with the picture's time, the area swept until then, the electric force and
+ * the charges at the ends, drawn again at each moment.
+ * @param {Record<string, Quantity>} report @param {boolean} moving
+ * @returns {{ picture: SVGElement, moveTo: (moment: Moment) => void }}
  */
-function motionScene(report, moment, moving) {
+function motionScene(report, moving) {
   const { width, height, barX, middle } = scene;
   const field = report.B.value;
   const speed = report.v.value;
@@ -90,8 +92,6 @@ function motionScene(report, moment, moving) {
   const length = drawnLength(report.L.value);
   const barTop = middle - length / 2;
   const barBottom = middle + length / 2;
-  const fraction = moving ? Math.min(Math.max(moment.ddp.value / report.femmax.value, 0), 1) : 0;
-  const shown = Math.round(chargePlaces * fraction);
   // The positive end is where v × B points along the bar.
   const plusOnTop = report.femmax.value > 0;
   const ahead = speed < 0 ? -1 : 1;
@@ -119,13 +119,9 @@ function motionScene(report, moment, moving) {
   // The area swept until the picture's time, its width in proportion to the
   // time: none at t = 0, the whole strip at the end of the span.
   const end = report.curveEnd.value;
-  const share = moving && end > 0 ? Math.min(Math.max(moment.time.value / end, 0), 1) : 0;
   const stripStart = ahead > 0 ? 24 : barX + thickness / 2;
   const stripEnd = ahead > 0 ? barX - thickness / 2 : width - 24;
-  const sweptWidth = (stripEnd - stripStart) * share;
-  const sweptFrom = ahead > 0 ? stripEnd - sweptWidth : stripStart;
-  const swept = svg("rect", { class: "swept", x: sweptFrom, y: barTop, width: sweptWidth, height: length });
-  swept.dataset.swept = String(share);
+  const swept = svg("rect", { class: "swept", x: stripStart, y: barTop, width: 0, height: length });
   picture.append(swept);
   const sweptLabel = { x: (stripStart + stripEnd) / 2, y: barBottom - 6, "text-anchor": "middle" };
   picture.append(svg("text", sweptLabel, texts.swept));
@@ -146,40 +142,70 @@ function motionScene(report, moment, moving) {
     const label = { x: start + ahead * 62, y: middle + 14, "text-anchor": ahead > 0 ? "start" : "end" };
     picture.append(svg("text", label, texts.velocity));
   }
+  // On an electron: -e v × B towards the end it gathers at, the negative
+  // one; -e E, growing as the ends charge, against it.
+  const toMinus = plusOnTop ? 1 : -1;
+  let electricForce = svg("g", {});
   if (moving) {
-    // On an electron: -e v × B towards the end it gathers at, the negative
-    // one; -e E, growing as the ends charge, against it.
-    const toMinus = plusOnTop ? 1 : -1;
     picture.append(arrow(forceX, middle, forceX, middle + toMinus * scene.arrow, "force-magnetic"));
     picture.append(svg("text", besideForces(middle + toMinus * 30), texts.magneticForce));
-    picture.append(arrow(forceX, middle, forceX, middle - toMinus * scene.arrow * fraction, "force-electric"));
+    picture.append(electricForce);
     picture.append(svg("text", besideForces(middle - toMinus * 24), texts.electricForce));
   }
   picture.append(svg("circle", { class: "carrier", cx: barX, cy: middle, r: 5 }));
   picture.append(
     svg("text", { x: forceX + side * 8, y: middle + 4, "text-anchor": side > 0 ? "start" : "end" }, texts.electron),
   );
+  const charges = svg("g", {});
+  picture.append(charges);
   const ends = [
     [barTop, 1],
     [barBottom, -1],
   ];
-  ends.forEach(([endY, inwards], i) => {
-    const sign = (i === 0) === plusOnTop ? "+" : "−";
-    for (let place = 0; place < shown; ++place) {
-      const column = place % chargeColumns;
-      const row = Math.floor(place / chargeColumns);
-      const at = {
-        x: barX + (column - (chargeColumns - 1) / 2) * chargeStep.x,
-        y: endY + inwards * (chargeStep.y / 2 + row * chargeStep.y),
-        "text-anchor": "middle",
-        "dominant-baseline": "central",
-      };
-      const mark = svg("text", { class: sign === "+" ? "charge plus" : "charge minus", ...at }, sign);
-      mark.dataset.charge = sign === "+" ? "+" : "-";
-      picture.append(mark);
+  /** @param {number} shown */
+  const drawCharges = (shown) =>
+    ends.forEach(([endY, inwards], i) => {
+      const sign = (i === 0) === plusOnTop ? "+" : "−";
+      for (let place = 0; place < shown; ++place) {
+        const column = place % chargeColumns;
+        const row = Math.floor(place / chargeColumns);
+        const at = {
+          x: barX + (column - (chargeColumns - 1) / 2) * chargeStep.x,
+          y: endY + inwards * (chargeStep.y / 2 + row * chargeStep.y),
+          "text-anchor": "middle",
+          "dominant-baseline": "central",
+        };
+        const mark = svg("text", { class: sign === "+" ? "charge plus" : "charge minus", ...at }, sign);
+        mark.dataset.charge = sign === "+" ? "+" : "-";
+        charges.append(mark);
+      }
+    });
+  const drawn = { share: -1, shown: -1, fraction: -1 };
+
+  /** @param {Moment} moment */
+  const moveTo = (moment) => {
+    const share = moving && end > 0 ? Math.min(Math.max(moment.time.value / end, 0), 1) : 0;
+    const fraction = moving ? Math.min(Math.max(moment.ddp.value / report.femmax.value, 0), 1) : 0;
+    const shown = Math.round(chargePlaces * fraction);
+    if (share !== drawn.share) {
+      const sweptWidth = (stripEnd - stripStart) * share;
+      swept.setAttribute("x", String(ahead > 0 ? stripEnd - sweptWidth : stripStart));
+      swept.setAttribute("width", String(sweptWidth));
+      swept.dataset.swept = String(share);
     }
-  });
-  return picture;
+    if (moving && fraction !== drawn.fraction) {
+      const force = arrow(forceX, middle, forceX, middle - toMinus * scene.arrow * fraction, "force-electric");
+      electricForce.replaceWith(force);
+      electricForce = force;
+    }
+    // The marks change a dozen times in the whole span: written only then.
+    if (shown !== drawn.shown) {
+      charges.replaceChildren();
+      drawCharges(shown);
+    }
+    Object.assign(drawn, { share, shown, fraction });
+  };
+  return { picture, moveTo };
 }
 
 /** @param {Lab} lab */
@@ -203,6 +229,8 @@ export function pictureView(lab) {
   const play = { startedAt: 0, startPosition: 0, describedAt: -Infinity, frame: false };
   /** @type {number | null} */
   let redraw = null;
+  /** @type {{ report: Record<string, Quantity>, moving: boolean } & ReturnType<typeof motionScene> | null} */
+  let drawing = null;
 
   // The words a screen reader reads, hidden from sight: playing, they lag
   // the readouts by up to a second; what is seen has no number that lags.
@@ -230,7 +258,11 @@ export function pictureView(lab) {
       return;
     }
     const moving = stillness(shown) === "";
-    picture.replaceChildren(motionScene(shown.report, moment, moving));
+    if (drawing === null || drawing.report !== shown.report || drawing.moving !== moving) {
+      drawing = { report: shown.report, moving, ...motionScene(shown.report, moving) };
+      picture.replaceChildren(drawing.picture);
+    }
+    drawing.moveTo(moment);
     readouts.time.textContent = moment.time.text;
     readouts.ddp.textContent = moment.ddp.text;
     readouts.percent.textContent = moment.percent.text;

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quendravo::testing {
+
+// Where the program's standard input comes from.
+enum class Input {
+    terminal,          // the pseudo-terminal, as for a user
+    terminalReadOnly,  // the same, opened for reading only (`quendravo < /dev/tty`)
+    file,              // a file (Launch::inputFile)
+};
+
+// Where its standard output goes.
+enum class Output { terminal, file, pipe };
+
+struct Launch {
+    std::vector<std::string> command = {};  // the program, after the emulator of a cross build if any
+    Input input = Input::terminal;
+    std::string inputFile = {};
+    Output output = Output::terminal;
+    bool errorsToFile = false;  // standard error in a file, otherwise on the terminal
+    // Whether the pseudo-terminal is the program's controlling terminal; a
+    // program without one gets no signal when it hangs up.
+    bool controllingTerminal = true;
+    // A minimal shell as the session leader: the program runs in a process
+    // group of its own in the foreground, so that a stop from the keyboard
+    // stops it, and the shell tells the test of each stop and continues the
+    // program when asked. Unlike a real shell it leaves the terminal's modes
+    // alone, so what the test sees is the program's own doing.
+    bool underJobControl = false;
+    std::string term = "vt100";
+    unsigned short columns = 80;
+    std::function<void(termios&)> modes = {};  // the user's changes to the terminal's modes, made before the start
+    int ignoredSignal = 0;                     // left ignored, or blocked, by whoever started it
+    int blockedSignal = 0;
+    std::string typedAhead = {};  // typed before the program starts
+};
+
+// The real program on a fresh pseudo-terminal, in a session of its own, so
+// that it can never wait on the terminal of whoever runs the tests.
+class TerminalProgram {
+public:
+    explicit TerminalProgram(Launch launch);
+    ~TerminalProgram();
+    TerminalProgram(const TerminalProgram&) = delete;
+    TerminalProgram& operator=(const TerminalProgram&) = delete;
+
+    [[nodiscard]] bool started() const { return pid_ > 0; }
+    [[nodiscard]] pid_t pid() const { return pid_; }
+    // Everything the program wrote to its terminal so far.
+    [[nodiscard]] const std::string& screen() const { return screen_; }
+    // The modes as the user left them before the program started.
+    [[nodiscard]] const termios& modesBefore() const { return modesBefore_; }
+    [[nodiscard]] termios modesNow() const;
+
+    // Reads the screen until it ends with `text` and the terminal is out of
+    // line mode (the program reads keys, edited or at the key wait).
+    bool awaitKeys(const std::string& text);
+    // Reads the screen until it shows `text`, wherever.
+    bool awaitShown(const std::string& text);
+    // Reads standard output, a pipe, until it shows `text`.
+    bool awaitOutput(const std::string& text);
+    // Each piece as one burst, read by the program before the next comes.
+    void type(const std::vector<std::string>& pieces);
+    // The bytes typed at once, the screen left unread.
+    void press(const std::string& bytes) const;
+    void readScreen(int millis);
+
+    void signal(int number) const;
+    // Under job control the program is not the session leader but the
+    // terminal's foreground group.
+    void signalForeground(int number) const;
+    void setModes(const termios& modes) const;
+    void resize(unsigned short columns) const;
+    void hangUp();
+
+    // Whether the program stopped within the time allowed; under job
+    // control, as the shell tells.
+    bool awaitStop();
+    void resume();
+    [[nodiscard]] bool stillRunning();
+    // The wait status once the program has ended, or -1 if it did not.
+    int awaitEnd();
+    // Standard output or standard error when they do not go to the terminal.
+    [[nodiscard]] std::string output() const;
+    [[nodiscard]] std::string errors() const;
+    // What the program left in the terminal's input for whoever reads next.
+    [[nodiscard]] std::string unreadInput() const;
+
+private:
+    [[noreturn]] void becomeProgram() const;
+    [[noreturn]] void superviseProgram(int stops, int resumes) const;
+
+    Launch launch_;
+    int master_ = -1;
+    int slave_ = -1;
+    int output_ = -1;
+    int outputWriter_ = -1;
+    int errors_ = -1;
+    int stops_ = -1;
+    int resumes_ = -1;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    int status_ = 0;
+    termios modesBefore_{};
+    std::string screen_;
+    std::string outputRead_;
+};
+
+// Every signal whose default action ends a program (signal(7)), the
+// real-time ones included, SIGKILL aside.
+std::vector<int> endingSignals();
+// SIGTERM as TERM, a real-time signal as RTMIN+n.
+std::string signalName(int signal);
+
+::testing::AssertionResult sameModes(const termios& found, const termios& expected);
+
+// The lines a terminal of `columns` columns shows after `written` (a VT100
+// as terminfo describes it: it wraps at the margin and knows the cursor
+// movements libedit uses), from the first row written, the rows of a line
+// that the margin wrapped joined; a control character it does not know
+// stands as `?`.
+std::vector<std::string> screenLines(const std::string& written, int columns);
+
+// How many times `text` stands in `lines`, each read on its own.
+int timesShown(const std::vector<std::string>& lines, const std::string& text);
+
+}  // namespace quendravo::testing

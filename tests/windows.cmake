@@ -1,6 +1,6 @@
 # Tests of the Windows build, run under Wine on the build machine: the model
-# tests, the replay and the transcripts of quendravo.exe (added for every
-# platform), and the key wait's tests, cross-built.
+# and dialogue tests, the replay and the transcripts of quendravo.exe (added
+# for every platform), and the key wait's tests, cross-built.
 
 foreach(program IN LISTS test_programs)
   target_link_options(${program} PRIVATE -static)

@@ -18,16 +18,16 @@ bool asksForUsage(const std::string_view argument) { return argument == "--help"
 bool asksForVersion(const std::string_view argument) { return argument == "--version"; }
 
 // Standard output must have taken the whole text, not only its buffer.
-int statusAfterWriting(const Console& console, const bool written) {
-    if (!written || !console.out.flush()) {
-        return reportEarlyStop(console, Flow::outputFailed);
+int statusAfterWriting(const StandardStreams& streams, const bool written) {
+    if (!written || !streams.out.flush()) {
+        return reportEarlyStop(streams, Flow::outputFailed);
     }
     return 0;
 }
 
 }  // namespace
 
-std::optional<int> answerCommandLine(const std::span<const char* const> arguments, const Console& console) {
+std::optional<int> answerCommandLine(const std::span<const char* const> arguments, const StandardStreams& streams) {
     if (arguments.empty()) {
         return std::nullopt;
     }
@@ -37,13 +37,13 @@ std::optional<int> answerCommandLine(const std::span<const char* const> argument
         // A known word is at fault only for what comes after it.
         const bool firstKnown = asksForUsage(first) || asksForVersion(first);
         const std::string_view offending = firstKnown ? std::string_view(arguments[1]) : first;
-        writeQuoted(console.err, texts::kArgumentLead, offending, texts::kArgumentTail);
+        writeQuoted(streams.err, texts::kArgumentLead, offending, texts::kArgumentTail);
         return kUsageErrorStatus;
     }
     if (asksForUsage(first)) {
-        return statusAfterWriting(console, writePieces(console.out, texts::kUsage));
+        return statusAfterWriting(streams, writePieces(streams.out, texts::kUsage));
     }
-    return statusAfterWriting(console, writePieces(console.out, texts::kVersionLead, kVersion, texts::kNewline));
+    return statusAfterWriting(streams, writePieces(streams.out, texts::kVersionLead, kVersion, texts::kNewline));
 }
 
 }  // namespace quendravo

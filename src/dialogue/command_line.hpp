@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "dialogue/console_streams.hpp"
+#include "dialogue/streams.hpp"
 
 namespace quendravo {
 
@@ -11,6 +11,6 @@ namespace quendravo {
 // holds anything the program does not take, and returns the exit status;
 // nothing when there are no arguments and the dialogue is to run. The
 // arguments are those after the program's name.
-std::optional<int> answerCommandLine(std::span<const char* const> arguments, const Console& console);
+std::optional<int> answerCommandLine(std::span<const char* const> arguments, const StandardStreams& streams);
 
 }  // namespace quendravo

@@ -31,15 +31,15 @@ struct InputsRead {
     BarInputs inputs;  // complete only when flow is proceed
 };
 
-void writeBanner(const Console& console) {
-    writePieces(console.out, texts::kTitle, texts::kBlankLine);
-    writePieces(console.out, texts::kNewline, texts::kNote, texts::kBlankLine);
+void writeBanner(const StandardStreams& streams) {
+    writePieces(streams.out, texts::kTitle, texts::kBlankLine);
+    writePieces(streams.out, texts::kNewline, texts::kNote, texts::kBlankLine);
 }
 
-InputsRead readBarInputs(const Console& console) {
+InputsRead readBarInputs(const StandardStreams& streams) {
     BarInputs inputs{};
     for (const InputPrompt& input : kInputPrompts) {
-        const NumberRead read = promptForNumber(console, input.prompt);
+        const NumberRead read = promptForNumber(streams, input.prompt);
         if (read.flow != Flow::proceed) {
             return InputsRead{.flow = read.flow, .inputs = inputs};
         }
@@ -48,8 +48,8 @@ InputsRead readBarInputs(const Console& console) {
     return InputsRead{.flow = Flow::proceed, .inputs = inputs};
 }
 
-void writeReport(const Console& console, const BarQuantities& bar) {
-    std::ostream& out = console.out;
+void writeReport(const StandardStreams& streams, const BarQuantities& bar) {
+    std::ostream& out = streams.out;
     writePieces(out, texts::kNewline, texts::kAreaLabel, bar.baseArea, texts::kAreaUnit);
     writePieces(out, texts::kBlankLine, texts::kResistanceLabel, bar.resistance, texts::kResistanceUnit,
                 texts::kNewline);
@@ -63,26 +63,26 @@ void writeReport(const Console& console, const BarQuantities& bar) {
 
 }  // namespace
 
-int runDialogueOn(const Console& console, const KeyWait waitForKey, const DialogueObserver& observer) {
-    adoptConsoleConventions(console);
-    writeBanner(console);
+int runDialogueOn(const StandardStreams& streams, const KeyWait waitForKey, const DialogueObserver& observer) {
+    adoptDialogueConventions(streams);
+    writeBanner(streams);
 
-    const InputsRead read = readBarInputs(console);
+    const InputsRead read = readBarInputs(streams);
     if (read.flow != Flow::proceed) {
-        return reportEarlyStop(console, read.flow);
+        return reportEarlyStop(streams, read.flow);
     }
     const BarQuantities bar = computeBarQuantities(read.inputs);
-    writeReport(console, bar);
+    writeReport(streams, bar);
     if (observer.reportWritten != nullptr) {
         observer.reportWritten(read.inputs, bar);
     }
 
-    const Flow queries = runInstantQueries(console, bar, observer);
+    const Flow queries = runInstantQueries(streams, bar, observer);
     if (queries != Flow::proceed) {
-        return reportEarlyStop(console, queries);
+        return reportEarlyStop(streams, queries);
     }
-    if (!writePieces(console.out, texts::kBlankLine, texts::kFarewell)) {
-        return reportEarlyStop(console, Flow::outputFailed);
+    if (!writePieces(streams.out, texts::kBlankLine, texts::kFarewell)) {
+        return reportEarlyStop(streams, Flow::outputFailed);
     }
     waitForKey();
     return 0;
@@ -90,7 +90,8 @@ int runDialogueOn(const Console& console, const KeyWait waitForKey, const Dialog
 
 int runDialogueOn(std::istream& in, std::ostream& out, std::ostream& err, const KeyWait waitForKey,
                   const DialogueObserver& observer) {
-    return runDialogueOn(Console{.in = in, .out = out, .err = err, .inputSourceFailed = nullptr}, waitForKey, observer);
+    return runDialogueOn(StandardStreams{.in = in, .out = out, .err = err, .inputSourceFailed = nullptr}, waitForKey,
+                         observer);
 }
 
 }  // namespace quendravo

@@ -10,38 +10,38 @@ namespace quendravo {
 
 namespace {
 
-bool askWhetherToQuery(const Console& console, const std::string_view lead, const std::string_view question) {
-    return writePieces(console.out, lead, question, texts::kNewline, texts::kQuestionTail);
+bool askWhetherToQuery(const StandardStreams& streams, const std::string_view lead, const std::string_view question) {
+    return writePieces(streams.out, lead, question, texts::kNewline, texts::kQuestionTail);
 }
 
-void writeReading(const Console& console, const float instant, const DdpReading& reading) {
+void writeReading(const StandardStreams& streams, const float instant, const DdpReading& reading) {
     // The clamped form stands one line closer to the prompt than the plain one.
     const std::string_view lead = reading.clamped ? texts::kNewline : texts::kBlankLine;
-    writePieces(console.out, lead, texts::kReadingLead, instant, texts::kReadingMiddle, reading.value,
+    writePieces(streams.out, lead, texts::kReadingLead, instant, texts::kReadingMiddle, reading.value,
                 texts::kVoltUnit);
 }
 
 }  // namespace
 
-Flow runInstantQueries(const Console& console, const BarQuantities& bar, const DialogueObserver& observer) {
-    if (!askWhetherToQuery(console, texts::kNewline, texts::kFirstQuestion)) {
+Flow runInstantQueries(const StandardStreams& streams, const BarQuantities& bar, const DialogueObserver& observer) {
+    if (!askWhetherToQuery(streams, texts::kNewline, texts::kFirstQuestion)) {
         return Flow::outputFailed;
     }
-    while (readYes(console)) {
-        const NumberRead instant = promptForNumber(console, texts::kInstantPrompt);
+    while (readYes(streams)) {
+        const NumberRead instant = promptForNumber(streams, texts::kInstantPrompt);
         if (instant.flow != Flow::proceed) {
             return instant.flow == Flow::inputEnded ? Flow::instantEnded : instant.flow;
         }
         const DdpReading reading = ddpAt(bar, instant.value);
-        writeReading(console, instant.value, reading);
+        writeReading(streams, instant.value, reading);
         if (observer.readingWritten != nullptr) {
             observer.readingWritten(instant.value, reading);
         }
-        if (!askWhetherToQuery(console, texts::kBlankLine, texts::kLaterQuestion)) {
+        if (!askWhetherToQuery(streams, texts::kBlankLine, texts::kLaterQuestion)) {
             return Flow::outputFailed;
         }
     }
-    return flowAfterNo(console);
+    return flowAfterNo(streams);
 }
 
 }  // namespace quendravo

@@ -79,14 +79,14 @@ std::string_view earlyStopMessage(const Flow flow) {
 
 }  // namespace
 
-NumberRead promptForNumber(const Console& console, const std::string_view prompt) {
+NumberRead promptForNumber(const StandardStreams& streams, const std::string_view prompt) {
     for (;;) {
-        if (!writePieces(console.out, texts::kNewline, prompt)) {
+        if (!writePieces(streams.out, texts::kNewline, prompt)) {
             return NumberRead{.flow = Flow::outputFailed, .value = 0.0F};
         }
         TokenText token;
-        const TokenRead read = readToken(console.in, token);
-        if (read == TokenRead::readFailed || inputFailed(console)) {
+        const TokenRead read = readToken(streams.in, token);
+        if (read == TokenRead::readFailed || inputFailed(streams)) {
             return NumberRead{.flow = Flow::inputFailed, .value = 0.0F};
         }
         if (read == TokenRead::inputEnded) {
@@ -95,31 +95,31 @@ NumberRead promptForNumber(const Console& console, const std::string_view prompt
         if (const std::optional<float> number = numberIn(token)) {
             return NumberRead{.flow = Flow::proceed, .value = *number};
         }
-        reportRejectedToken(console.err, token);
-        discardRestOfLine(console.in);
+        reportRejectedToken(streams.err, token);
+        discardRestOfLine(streams.in);
     }
 }
 
-bool readYes(const Console& console) {
+bool readYes(const StandardStreams& streams) {
     char answer = '\0';
-    if (!(console.in >> answer)) {
+    if (!(streams.in >> answer)) {
         return false;
     }
     if (answer == 'S' || answer == 's') {
         return true;
     }
     if (answer != 'N' && answer != 'n') {
-        writeQuoted(console.err, texts::kTakenAsNoLead, std::string_view(&answer, 1), texts::kTakenAsNoTail);
+        writeQuoted(streams.err, texts::kTakenAsNoLead, std::string_view(&answer, 1), texts::kTakenAsNoTail);
     }
     return false;
 }
 
-Flow flowAfterNo(const Console& console) { return inputFailed(console) ? Flow::inputFailed : Flow::proceed; }
+Flow flowAfterNo(const StandardStreams& streams) { return inputFailed(streams) ? Flow::inputFailed : Flow::proceed; }
 
-int reportEarlyStop(const Console& console, const Flow flow) {
+int reportEarlyStop(const StandardStreams& streams, const Flow flow) {
     const std::string_view message = earlyStopMessage(flow);
     // The message starts on a line of its own even right after a prompt.
-    writePieces(console.err, texts::kNewline, message, texts::kNewline);
+    writePieces(streams.err, texts::kNewline, message, texts::kNewline);
     return kEarlyStopStatus;
 }
 

@@ -24,23 +24,19 @@ int runOnStreams(const StandardStreams& streams) {
     // streams that the page and the tests hand the dialogue carry no mark.
     ByteOrderMarkSkip input(*streams.in.rdbuf());
     std::istream in(&input);
-    const Console console{
+    const StandardStreams unmarked{
         .in = in, .out = streams.out, .err = streams.err, .inputSourceFailed = streams.inputSourceFailed};
-    return runDialogueOn(console, waitForKeyWithHint);
+    return runDialogueOn(unmarked, waitForKeyWithHint);
 }
 
 int runOn(const StandardStreams& streams) { return runWithLineEditing(streams, runOnStreams); }
 
 }  // namespace
 
-int runDialogue() { return runOnStandardStreams(runOn); }
-
 int runDialogue(const int argc, const char* const* const argv) {
     return runOnStandardStreams([argc, argv](const StandardStreams& streams) {
         const std::span<const char* const> words(argv, static_cast<std::size_t>(argc));
-        const Console console{
-            .in = streams.in, .out = streams.out, .err = streams.err, .inputSourceFailed = streams.inputSourceFailed};
-        if (const std::optional<int> status = answerCommandLine(words.subspan(words.empty() ? 0 : 1), console)) {
+        if (const std::optional<int> status = answerCommandLine(words.subspan(words.empty() ? 0 : 1), streams)) {
             return *status;
         }
         return runOn(streams);

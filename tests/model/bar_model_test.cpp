@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <string>
+
+#include "model/bits_as.hpp"
 
 namespace quendravo {
 namespace {
@@ -140,6 +143,15 @@ TEST(BarQuantities, TimeConstantIsTheProductRoundedOnce) {
     // Rounded once: the product of the two stored floats, not a float times a float.
     const BarQuantities bar = computeBarQuantities(kCopperBar);
     EXPECT_EQ(timeConstantOf(bar), static_cast<float>(static_cast<double>(bar.resistance) * bar.capacitance));
+}
+
+// The two checks above that restate the formula, as the bits it gives: the
+// digits of the report show six figures, these every bit.
+TEST(BarQuantities, SquareAndTimeConstantBits) {
+    const BarQuantities copper = computeBarQuantities(kCopperBar);
+    EXPECT_EQ(bitsAs<std::uint32_t>(copper.radiusSquared), 0x38D1B717U);                            // 9.99999975e-05
+    EXPECT_EQ(bitsAs<std::uint32_t>(timeConstantOf(copper)), 0x2031B345U);                          // 1.50517985e-19
+    EXPECT_EQ(bitsAs<std::uint32_t>(timeConstantOf(computeBarQuantities(kUnitBar))), 0x2D1BC2DFU);  // 8.854e-12
 }
 
 TEST(BarQuantities, DistanceCoveredReachesTheDistanceToDdpMax) {

@@ -14,6 +14,11 @@
 # is expected as CR LF; INPUT, a file read as standard input in place of
 # NAME.in; OUTPUT, a file that takes standard output, which is then not
 # compared. What the program wrote is left in WORK_DIR.
+#
+# BLESS=ON compares nothing: the fixture's NAME.out, NAME.err and NAME.status
+# are written from what the program did (each left out where it would say
+# what its absence says), so that a changed text is taken by reviewing the
+# diff. Only from a build with LF line ends: the fixtures hold LF.
 
 foreach(required IN ITEMS PROGRAM FIXTURE WORK_DIR)
   if(NOT DEFINED ${required})
@@ -99,6 +104,40 @@ bracketed("${out_target}" quoted_out)
 bracketed("${actual_err}" quoted_err)
 cmake_language(EVAL CODE "execute_process(COMMAND ${command} ${arguments} INPUT_FILE ${quoted_in} OUTPUT_FILE ${quoted_out}
                                           ERROR_FILE ${quoted_err} RESULT_VARIABLE status TIMEOUT 120)")
+
+# The fixture's files from what the program did: `actual` copied to `path`,
+# or `path` removed where the program wrote nothing.
+function(bless_stream actual path)
+  if(EXISTS ${actual})
+    file(SIZE ${actual} size)
+  else()
+    set(size 0)
+  endif()
+  if(size EQUAL 0)
+    file(REMOVE ${path})
+  else()
+    file(COPY_FILE ${actual} ${path} ONLY_IF_DIFFERENT)
+  endif()
+endfunction()
+
+if(BLESS)
+  if(CRLF)
+    message(FATAL_ERROR "${name}: bless from a build whose line ends are LF: the fixtures hold LF")
+  endif()
+  if(NOT status MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "${name}: not blessed, the program did not exit: ${status}")
+  endif()
+  if(NOT DEFINED OUTPUT)
+    bless_stream(${actual_out} ${FIXTURE}.out)
+  endif()
+  bless_stream(${actual_err} ${FIXTURE}.err)
+  if(status EQUAL 0)
+    file(REMOVE ${FIXTURE}.status)
+  else()
+    file(WRITE ${FIXTURE}.status "${status}\n")
+  endif()
+  return()
+endif()
 
 set(failures "")
 if(NOT status STREQUAL expected_status)

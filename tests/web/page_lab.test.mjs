@@ -462,8 +462,9 @@ describe("the bar in motion", () => {
     const points = (await page.getAttribute("#lab-plot polyline.curve-line", "points")).split(" ");
     assert.equal(points.length, 201);
     const ys = points.map((point) => Number(point.split(",")[1]));
-    assert.ok(ys[0] < ys[ys.length - 1], "the curve starts at 0, above its end");
-    assert.ok(Math.abs(ys[ys.length - 1] - femmaxAt) < 1, "and ends at femmax");
+    // From 0 at the top down to 99.4 % of femmax at 1.1 times t ddpmax.
+    const share = (ys[ys.length - 1] - ys[0]) / (femmaxAt - ys[0]);
+    assert.ok(share > 0.99 && share < 1, `the curve falls from 0 almost to femmax: ${share}`);
     const labels = await page.$$eval("#lab-plot svg text", (texts) => texts.map((text) => text.textContent));
     assert.ok(labels.includes("-10") && !labels.includes("-0"), `the volt axis runs from 0 down to -10: ${labels}`);
     assert.deepEqual(await shownReadings(page), instants.map((instant) => {

@@ -10,8 +10,9 @@ namespace quendravo {
 // and so does one through a buffer that reads another.
 using ReadFailureCheck = std::function<bool()>;
 
-// The streams one dialogue talks through.
-struct Console {
+// The streams one dialogue talks through: the program's standard streams as
+// the platform sets them up, or those that the page and the tests hand it.
+struct StandardStreams {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
@@ -29,9 +30,9 @@ enum class Flow {
 
 // Every insertion is flushed at once, so that each prompt is on screen
 // before its read, and the input stream flushes the output before reading.
-void adoptConsoleConventions(const Console& console);
+void adoptDialogueConventions(const StandardStreams& streams);
 
-// Whether reading the console's input failed, as opposed to reaching its end.
-bool inputFailed(const Console& console);
+// Whether reading the input failed, as opposed to reaching its end.
+bool inputFailed(const StandardStreams& streams);
 
 }  // namespace quendravo

@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -319,5 +321,30 @@ TEST_P(KeyWaitOutputElsewhere, NoWaitWhenStandardOutputIsNotTheTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, KeyWaitOutputElsewhere, testing::ValuesIn(kOutputs), rowName<OutputCase>);
+
+// A fault of the program itself at the wait, which no hold can keep back:
+// its handler erases the hint and puts the modes back before the program
+// ends by the same signal.
+class KeyWaitFaulting : public testing::TestWithParam<quendravo::testing::PlantedFault> {};
+
+TEST_P(KeyWaitFaulting, AFaultEndsTheProgramWithTheModesRestored) {
+    const quendravo::testing::PlantedFault& fault = GetParam();
+    TerminalProgram program(withAnswersFile());
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(reachWait(program)) << program.screen();
+    const std::optional<std::uintptr_t> abort = program.addressInProgram("abort");
+    ASSERT_TRUE(abort);
+    ASSERT_TRUE(program.plantFault("read", fault.code(*abort)));
+    program.press("x");
+    const int status = program.awaitEnd();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), fault.signal);
+    EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+    EXPECT_TRUE(program.screen().ends_with(kHintGone)) << program.screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, KeyWaitFaulting, testing::ValuesIn(quendravo::testing::plantableFaults()),
+                         rowName<quendravo::testing::PlantedFault>);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KeyWaitFaulting);
 
 }  // namespace

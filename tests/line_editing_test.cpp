@@ -12,8 +12,10 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -579,5 +581,30 @@ TEST(LineEditing, WhatIsTypedIsShownWhenStandardInputIsTheTerminalReadOnly) {
     ASSERT_GE(finish(program, kRestOfInputs + "n\r"), 0);
     EXPECT_NE(program.screen().find(kFieldHalf), std::string::npos) << program.screen();
 }
+
+// A fault of the program itself during a read, which no hold can keep
+// back: its handler puts the modes back before the program ends by the same
+// signal.
+class LineEditingFaulting : public testing::TestWithParam<quendravo::testing::PlantedFault> {};
+
+TEST_P(LineEditingFaulting, AFaultEndsTheProgramWithTheModesRestored) {
+    const quendravo::testing::PlantedFault& fault = GetParam();
+    TerminalProgram program(edited());
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.awaitKeys(kFieldPrompt));
+    program.type({"0.5"});
+    const std::optional<std::uintptr_t> abort = program.addressInProgram("abort");
+    ASSERT_TRUE(abort);
+    ASSERT_TRUE(program.plantFault("read", fault.code(*abort)));
+    program.press("1");
+    const int status = program.awaitEnd();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), fault.signal);
+    EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LineEditingFaulting, testing::ValuesIn(quendravo::testing::plantableFaults()),
+                         rowName<quendravo::testing::PlantedFault>);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LineEditingFaulting);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/terminal_program.hpp"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -12,10 +13,13 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -325,6 +329,62 @@ void TerminalProgram::hangUp() {
     master_ = -1;
 }
 
+namespace {
+
+// Where `library` starts in the process `pid` ("self" for this one), from
+// its memory map.
+std::optional<std::uintptr_t> libraryStart(const std::string& pid, const std::string& library) {
+    std::ifstream maps("/proc/" + pid + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range;
+        std::string permissions;
+        std::string offset;
+        std::string device;
+        std::string inode;
+        std::string path;
+        fields >> range >> permissions >> offset >> device >> inode >> path;
+        if (path == library && std::stoull(offset, nullptr, 16) == 0) {
+            return std::stoull(range.substr(0, range.find('-')), nullptr, 16);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::uintptr_t> TerminalProgram::addressInProgram(const char* const function) const {
+    // The C library's own function, not a sanitizer's stand-in for it.
+    void* const library = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+    void* const address = library == nullptr ? nullptr : dlsym(library, function);
+    Dl_info found{};
+    if (address == nullptr || dladdr(address, &found) == 0 || found.dli_fname == nullptr) {
+        return std::nullopt;
+    }
+    std::array<char, PATH_MAX> path{};
+    if (realpath(found.dli_fname, path.data()) == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<std::uintptr_t> own = libraryStart("self", path.data());
+    const std::optional<std::uintptr_t> theirs = libraryStart(std::to_string(pid_), path.data());
+    if (!own || !theirs) {
+        return std::nullopt;
+    }
+    return *theirs + (reinterpret_cast<std::uintptr_t>(address) - *own);
+}
+
+bool TerminalProgram::plantFault(const char* const function, const std::string& code) const {
+    const std::optional<std::uintptr_t> target = addressInProgram(function);
+    const int memory = target ? open(("/proc/" + std::to_string(pid_) + "/mem").c_str(), O_RDWR | O_CLOEXEC) : -1;
+    if (memory < 0) {
+        return false;
+    }
+    const bool written =
+        pwrite(memory, code.data(), code.size(), static_cast<off_t>(*target)) == static_cast<ssize_t>(code.size());
+    close(memory);
+    return written;
+}
+
 bool TerminalProgram::awaitStop() {
     const auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
@@ -399,6 +459,29 @@ std::string TerminalProgram::unreadInput() const {
         left.append(buffer.data(), static_cast<std::size_t>(count));
     }
     return left;
+}
+
+std::vector<PlantedFault> plantableFaults() {
+#if defined(__x86_64__)
+    const auto fixed = [](std::string code) { return [code](std::uintptr_t /*abort*/) { return code; }; };
+    return {
+        {"illegal instruction", SIGILL, fixed("\x0f\x0b")},                       // ud2
+        {"breakpoint", SIGTRAP, fixed("\xcc")},                                   // int3
+        {"privileged instruction", SIGSEGV, fixed("\xf4")},                       // hlt
+        {"division by zero", SIGFPE, fixed(std::string("\x31\xc0\xf7\xf0", 4))},  // xor eax, eax; div eax
+        // movabs rax, abort; jmp rax: what an assertion or std::terminate does.
+        {"abort", SIGABRT,
+         [](const std::uintptr_t abort) {
+             std::string code = "\x48\xb8";
+             for (int shift = 0; shift < 64; shift += 8) {
+                 code += static_cast<char>((abort >> shift) & 0xffU);
+             }
+             return code + "\xff\xe0";
+         }},
+    };
+#else
+    return {};
+#endif
 }
 
 std::vector<int> endingSignals() {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,13 @@ public:
     void resize(unsigned short columns) const;
     void hangUp();
 
+    // Where the C library's `function` stands in the program's memory.
+    [[nodiscard]] std::optional<std::uintptr_t> addressInProgram(const char* function) const;
+    // Makes the program fault where it runs next: the first bytes of the C
+    // library's `function` in the program replaced with `code`, machine
+    // code of this platform. False where that cannot be done.
+    [[nodiscard]] bool plantFault(const char* function, const std::string& code) const;
+
     // Whether the program stopped within the time allowed; under job
     // control, as the shell tells.
     bool awaitStop();
@@ -114,6 +124,22 @@ private:
     std::string screen_;
     std::string outputRead_;
 };
+
+// A fault the program can be made to raise itself, in the C library's
+// function that it calls next.
+struct PlantedFault {
+    const char* name;
+    int signal;
+    // The machine code, given where abort() stands in the program.
+    std::function<std::string(std::uintptr_t)> code;
+};
+
+inline void PrintTo(const PlantedFault& fault, std::ostream* out) { *out << fault.name; }
+
+// This platform's faults; none where they are not known. A bus error is
+// not among them: the one a program can raise itself on x86-64 (alignment
+// checking) stays on in its handler too.
+std::vector<PlantedFault> plantableFaults();
 
 // Every signal whose default action ends a program (signal(7)), the
 // real-time ones included, SIGKILL aside.

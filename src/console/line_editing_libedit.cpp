@@ -419,6 +419,34 @@ void letSignalsThrough(Reader& reader) {
     }
 }
 
+// The next key queued for the editor, once what the queue asks for is done.
+bool takeQueued(Reader& reader, wchar_t& code) {
+    while (!reader.queued.empty()) {
+        const wchar_t next = reader.queued.front();
+        reader.queued.pop_front();
+        if (next != kRedraw) {
+            code = next;
+            return true;
+        }
+        redraw(reader);
+    }
+    return false;
+}
+
+// The next key among the bytes read, if they hold a whole one.
+bool takeTyped(Reader& reader, wchar_t& code) {
+    while (const std::optional<Character> c = firstKey(reader.pending, reader.burstOver)) {
+        reader.pending.erase(0, c->length);
+        reader.burstOver = false;
+        if (c->code != L'\0') {
+            code = c->code;
+            return true;
+        }
+        writeToTerminal(reader.screen->tty, "\a");  // not taken, and not shown
+    }
+    return false;
+}
+
 // libedit's source of characters: raw bytes from the terminal, each UTF-8
 // character as its code, each stray byte as its own code, each editing key
 // as the code it is bound to, so that nothing typed is dropped. 1 with a
@@ -433,24 +461,7 @@ int readCharacter(EditLine* const editor, wchar_t* const code) {
         }
     }
     for (;;) {
-        if (!reader.queued.empty()) {
-            const wchar_t next = reader.queued.front();
-            reader.queued.pop_front();
-            if (next != kRedraw) {
-                *code = next;
-                return 1;
-            }
-            redraw(reader);
-            continue;
-        }
-        if (const std::optional<Character> c = firstKey(reader.pending, reader.burstOver)) {
-            reader.pending.erase(0, c->length);
-            reader.burstOver = false;
-            if (c->code == L'\0') {
-                writeToTerminal(reader.screen->tty, "\a");  // not taken, and not shown
-                continue;
-            }
-            *code = c->code;
+        if (takeQueued(reader, *code) || takeTyped(reader, *code)) {
             return 1;
         }
         // The rest of a character or a key's sequence comes with its start, or soon after.

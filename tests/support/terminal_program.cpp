@@ -406,7 +406,7 @@ bool TerminalProgram::awaitStop() {
     return false;
 }
 
-void TerminalProgram::resume() {
+void TerminalProgram::resume() const {
     if (launch_.underJobControl) {
         ASSERT_EQ(write(resumes_, "C", 1), 1);
     } else {
@@ -463,7 +463,7 @@ std::string TerminalProgram::unreadInput() const {
 
 std::vector<PlantedFault> plantableFaults() {
 #if defined(__x86_64__)
-    const auto fixed = [](std::string code) { return [code](std::uintptr_t /*abort*/) { return code; }; };
+    const auto fixed = [](const std::string& code) { return [code](std::uintptr_t /*abort*/) { return code; }; };
     return {
         {"illegal instruction", SIGILL, fixed("\x0f\x0b")},                       // ud2
         {"breakpoint", SIGTRAP, fixed("\xcc")},                                   // int3
@@ -615,7 +615,7 @@ private:
                 break;
             case 'J':
                 std::fill(rowAt(row_).begin() + column_, rowAt(row_).end(), ' ');
-                rows_.resize(static_cast<std::size_t>(row_ + 1));
+                rows_.resize(static_cast<std::size_t>(row_) + 1);
                 wrapped_.resize(std::min(wrapped_.size(), rows_.size()));
                 break;
             default:

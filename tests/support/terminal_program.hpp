@@ -95,7 +95,7 @@ public:
     // Whether the program stopped within the time allowed; under job
     // control, as the shell tells.
     bool awaitStop();
-    void resume();
+    void resume() const;
     [[nodiscard]] bool stillRunning();
     // The wait status once the program has ended, or -1 if it did not.
     int awaitEnd();

@@ -170,28 +170,12 @@ void endWithAKey(TerminalProgram& program, const termios& modes) {
     EXPECT_TRUE(program.screen().ends_with(kHintGone));
 }
 
-struct InterruptCase {
-    std::string name;
-    const char* typed;  // nullptr: the signal is sent from outside
-    int signal;
-};
-
-// Every signal whose default action ends the program (signal(7)), SIGKILL
-// aside, as the terminal's keys raise them or sent from outside.
-std::vector<InterruptCase> endingSignals() {
-    std::vector<InterruptCase> cases{{"ctrl-c", "\x03", SIGINT}, {"ctrl-backslash", "\x1c", SIGQUIT}};
-    for (const int signal : quendravo::testing::endingSignals()) {
-        cases.push_back({quendravo::testing::signalName(signal), nullptr, signal});
-    }
-    return cases;
-}
-
-void PrintTo(const InterruptCase& interrupt, std::ostream* out) { *out << interrupt.name; }
-
-class KeyWaitInterrupted : public testing::TestWithParam<InterruptCase> {};
+// Every signal that ends the program, at the wait: it ends the program by
+// the same signal, the hint erased and the modes put back first.
+class KeyWaitInterrupted : public testing::TestWithParam<quendravo::testing::EndingSignal> {};
 
 TEST_P(KeyWaitInterrupted, SignalsEndTheProgramWithTheModesRestored) {
-    const InterruptCase& interrupt = GetParam();
+    const quendravo::testing::EndingSignal& interrupt = GetParam();
     TerminalProgram program(withAnswersFile());
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(reachWait(program)) << program.screen();
@@ -207,7 +191,8 @@ TEST_P(KeyWaitInterrupted, SignalsEndTheProgramWithTheModesRestored) {
     EXPECT_TRUE(program.screen().ends_with(kHintGone)) << program.screen();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, KeyWaitInterrupted, testing::ValuesIn(endingSignals()), rowName<InterruptCase>);
+INSTANTIATE_TEST_SUITE_P(Signals, KeyWaitInterrupted, testing::ValuesIn(quendravo::testing::endingSignals()),
+                         rowName<quendravo::testing::EndingSignal>);
 
 struct InheritedCase {
     const char* name;

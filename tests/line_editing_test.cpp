@@ -179,26 +179,10 @@ TEST(LineEditing, CtrlDOnAnEmptyLineIsTheEndOfInput) {
 
 // A read ended by a signal, raised by a key typed or sent from outside:
 // the program ends by it, the modes put back first.
-struct SignalCase {
-    std::string name;
-    const char* typed;  // nullptr: the signal is sent from outside
-    int signal;
-};
-
-std::vector<SignalCase> readSignals() {
-    std::vector<SignalCase> cases{{"ctrl-c", "\x03", SIGINT}, {"ctrl-backslash", "\x1c", SIGQUIT}};
-    for (const int signal : quendravo::testing::endingSignals()) {
-        cases.push_back({quendravo::testing::signalName(signal), nullptr, signal});
-    }
-    return cases;
-}
-
-void PrintTo(const SignalCase& row, std::ostream* out) { *out << row.name; }
-
-class LineEditingEndedBySignal : public testing::TestWithParam<SignalCase> {};
+class LineEditingEndedBySignal : public testing::TestWithParam<quendravo::testing::EndingSignal> {};
 
 TEST_P(LineEditingEndedBySignal, TheModesAreRestoredAndTheSignalEndsTheProgram) {
-    const SignalCase& row = GetParam();
+    const quendravo::testing::EndingSignal& row = GetParam();
     TerminalProgram program(edited());
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.awaitKeys(kFieldPrompt));
@@ -214,7 +198,8 @@ TEST_P(LineEditingEndedBySignal, TheModesAreRestoredAndTheSignalEndsTheProgram) 
     EXPECT_TRUE(sameModes(program.modesNow(), program.modesBefore()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, LineEditingEndedBySignal, testing::ValuesIn(readSignals()), rowName<SignalCase>);
+INSTANTIATE_TEST_SUITE_P(Signals, LineEditingEndedBySignal, testing::ValuesIn(quendravo::testing::endingSignals()),
+                         rowName<quendravo::testing::EndingSignal>);
 
 // Stopped and continued, it edits the same line again, drawn afresh after
 // the prompt.
@@ -411,6 +396,7 @@ TEST(LineEditing, ANulRingsTheBellAndIsNotTaken) {
 // The user's modes, however unusual, are back whichever way the program
 // ends.
 struct ModesCase {
+    // cppcheck-suppress unusedStructMember ; read through the test's name
     const char* name;
     std::function<void(termios&)> change;
 };
@@ -429,7 +415,9 @@ const ModesCase kUnusualModes[] = {
 enum class Ending { normal, terminatedInARead, ctrlCAtTheKeyWait, stoppedAndContinued };
 
 struct EndingCase {
+    // cppcheck-suppress unusedStructMember ; read through the test's name
     const char* name;
+    // cppcheck-suppress unusedStructMember ; read through a structured binding
     Ending ending;
 };
 

@@ -17,6 +17,7 @@
 #include <cwchar>
 #include <deque>
 #include <istream>
+#include <numeric>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -314,10 +315,8 @@ std::wstring lastRow(const std::wstring_view prompt, const int columns) {
 
 // How many rows above the edited line's first row the prompt begins.
 int rowsAbove(const std::wstring_view prompt, const int columns) {
-    int width = 0;
-    for (const wchar_t code : prompt) {
-        width += widthOf(code);
-    }
+    const int width = std::accumulate(prompt.begin(), prompt.end(), 0,
+                                      [](const int sum, const wchar_t code) { return sum + widthOf(code); });
     return width / columns;
 }
 

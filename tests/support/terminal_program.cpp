@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -133,8 +134,8 @@ TerminalProgram::TerminalProgram(Launch launch) : launch_(std::move(launch)) {
                                            static_cast<ssize_t>(launch_.typedAhead.size())) {
         return;
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
+    const pid_t child = fork();
+    if (child == 0) {
         setsid();
         if (launch_.controllingTerminal && ioctl(slave_, TIOCSCTTY, 0) != 0) {
             _exit(126);
@@ -154,7 +155,7 @@ TerminalProgram::TerminalProgram(Launch launch) : launch_(std::move(launch)) {
         stops_ = stops[0];
         resumes_ = resumes[1];
     }
-    pid_ = pid;
+    pid_ = child;
 }
 
 TerminalProgram::~TerminalProgram() {
@@ -186,10 +187,10 @@ void TerminalProgram::becomeProgram() const {
     } else if (launch_.input == Input::terminalReadOnly) {
         input = open(ptsname(master_), O_RDONLY);
     }
-    const int output = outputWriter_ >= 0 ? outputWriter_ : slave_;
-    const int errors = errors_ >= 0 ? errors_ : slave_;
-    if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(output, STDOUT_FILENO) < 0 ||
-        dup2(errors, STDERR_FILENO) < 0) {
+    const int outputEnd = outputWriter_ >= 0 ? outputWriter_ : slave_;
+    const int errorsEnd = errors_ >= 0 ? errors_ : slave_;
+    if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(outputEnd, STDOUT_FILENO) < 0 ||
+        dup2(errorsEnd, STDERR_FILENO) < 0) {
         _exit(126);
     }
     if (launch_.ignoredSignal != 0) {
@@ -357,6 +358,9 @@ std::optional<std::uintptr_t> TerminalProgram::addressInProgram(const char* cons
     // The C library's own function, not a sanitizer's stand-in for it.
     void* const library = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
     void* const address = library == nullptr ? nullptr : dlsym(library, function);
+    if (library != nullptr) {
+        dlclose(library);  // still loaded, as this program's own C library
+    }
     Dl_info found{};
     if (address == nullptr || dladdr(address, &found) == 0 || found.dli_fname == nullptr) {
         return std::nullopt;
@@ -484,22 +488,31 @@ std::vector<PlantedFault> plantableFaults() {
 #endif
 }
 
-std::vector<int> endingSignals() {
-    std::vector<int> signals{SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM,
-                             SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,  SIGSTKFLT, SIGILL,
-                             SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV, SIGSYS};
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
-        signals.push_back(signal);
-    }
-    return signals;
-}
+namespace {
 
+// SIGTERM as TERM, a real-time signal as RTMIN+n.
 std::string signalName(const int signal) {
     if (signal >= SIGRTMIN && signal <= SIGRTMAX) {
         return "RTMIN+" + std::to_string(signal - SIGRTMIN);
     }
     const char* const name = sigabbrev_np(signal);
     return name == nullptr ? std::to_string(signal) : name;
+}
+
+}  // namespace
+
+std::vector<EndingSignal> endingSignals() {
+    std::vector<int> signals{SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM,
+                             SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,  SIGSTKFLT, SIGILL,
+                             SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV, SIGSYS};
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        signals.push_back(signal);
+    }
+    std::vector<EndingSignal> rows{{"ctrl-c", "\x03", SIGINT}, {"ctrl-backslash", "\x1c", SIGQUIT}};
+    std::transform(signals.begin(), signals.end(), std::back_inserter(rows), [](const int signal) {
+        return EndingSignal{signalName(signal), nullptr, signal};
+    });
+    return rows;
 }
 
 ::testing::AssertionResult sameModes(const termios& found, const termios& expected) {

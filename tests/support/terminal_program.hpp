@@ -141,11 +141,19 @@ inline void PrintTo(const PlantedFault& fault, std::ostream* out) { *out << faul
 // checking) stays on in its handler too.
 std::vector<PlantedFault> plantableFaults();
 
+// A signal that ends the program, raised by a key typed or sent from outside.
+struct EndingSignal {
+    std::string name;
+    const char* typed;  // nullptr: the signal is sent from outside
+    int signal;
+};
+
+inline void PrintTo(const EndingSignal& row, std::ostream* out) { *out << row.name; }
+
 // Every signal whose default action ends a program (signal(7)), the
-// real-time ones included, SIGKILL aside.
-std::vector<int> endingSignals();
-// SIGTERM as TERM, a real-time signal as RTMIN+n.
-std::string signalName(int signal);
+// real-time ones included, SIGKILL aside, sent from outside; and Ctrl-C and
+// Ctrl-\ typed.
+std::vector<EndingSignal> endingSignals();
 
 ::testing::AssertionResult sameModes(const termios& found, const termios& expected);
 

@@ -77,7 +77,7 @@ struct WaitShown {
     std::string_view hint;
 };
 
-// One wait in key mode, from the modes as found to the same modes restored,
+// One wait in key mode, from the user's modes to the same modes restored,
 // the hint shown meanwhile and erased before the modes go back, after which
 // a signal that came meanwhile takes its course. Returns whether the program
 // was stopped during the wait and must now wait again.

@@ -55,8 +55,8 @@ std::optional<termios> keepUserModes(int tty);
 // After a stop, the modes to keep from then on, since a shell may have set
 // others meanwhile.
 void replaceUserModes(int tty, const termios& modes);
-// Whether `text` (the key wait's hint) stands on the terminal, to be erased
-// before the modes go back on a fault; empty when nothing does.
+// What erases the key wait's hint while it stands on the terminal, written
+// before the modes go back on a fault; empty once the hint is gone.
 void noteShownHint(std::string_view erase);
 
 bool setModes(int tty, const termios& modes);

@@ -33,6 +33,7 @@ using quendravo::testing::Launch;
 using quendravo::testing::Output;
 using quendravo::testing::sameModes;
 using quendravo::testing::screenLines;
+using quendravo::testing::screenText;
 using quendravo::testing::TerminalProgram;
 using quendravo::testing::timesShown;
 
@@ -375,7 +376,7 @@ TEST_P(LineEditingKeepsAByte, AsFromAFile) {
     const std::vector<std::string> screen = screenLines(typed.screen(), 80);
     EXPECT_EQ(outcomes(screen), outcomes(linesOf(piped.output() + piped.screen()))) << typed.screen();
     const std::string shown = row.shown.empty() ? std::string(8 - (kFieldPrompt.size() + 3) % 8, ' ') : row.shown;
-    EXPECT_EQ(timesShown(screen, kFieldPrompt + "0.5" + shown + "1"), 1) << typed.screen();
+    EXPECT_EQ(timesShown(screenText(typed.screen(), 80), kFieldPrompt + "0.5" + shown + "1"), 1) << typed.screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, LineEditingKeepsAByte, testing::ValuesIn(kBytes), rowName<ByteCase>);
@@ -494,10 +495,10 @@ TEST_P(LineEditingAtAWidth, EachPromptIsShownOnceWithItsAnswer) {
     ASSERT_TRUE(program.awaitKeys(kHint)) << program.screen();
     program.type({"x"});
     ASSERT_GE(program.awaitEnd(), 0);
-    const std::vector<std::string> lines = screenLines(program.screen(), columns);
+    const std::string shown = screenText(program.screen(), columns);
     for (const auto& [prompt, answer] : answers) {
-        EXPECT_EQ(timesShown(lines, prompt), 1) << prompt << "\n" << program.screen();
-        EXPECT_EQ(timesShown(lines, prompt + answer), 1) << prompt << "\n" << program.screen();
+        EXPECT_EQ(timesShown(shown, prompt), 1) << prompt << "\n" << program.screen();
+        EXPECT_EQ(timesShown(shown, prompt + answer), 1) << prompt << "\n" << program.screen();
     }
 }
 
@@ -508,27 +509,46 @@ std::string widthName(const testing::TestParamInfo<unsigned short>& info) {
 INSTANTIATE_TEST_SUITE_P(Widths, LineEditingAtAWidth, testing::Values(20, 40, 75, 200), widthName);
 
 // A resize during a read draws the prompt and the line again at once, at
-// the new width.
-TEST(LineEditing, AResizeDuringAReadIsTakenAtOnce) {
-    TerminalProgram program(edited());
+// the new width, from the prompt's first row at the old one.
+struct ResizeCase {
+    unsigned short from;
+    unsigned short to;
+};
+
+void PrintTo(const ResizeCase& row, std::ostream* out) { *out << row.from << " to " << row.to; }
+
+class LineEditingResized : public testing::TestWithParam<ResizeCase> {};
+
+TEST_P(LineEditingResized, AResizeDuringAReadIsTakenAtOnce) {
+    const ResizeCase& row = GetParam();
+    TerminalProgram program(edited({.columns = row.from}));
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.awaitKeys(kFieldPrompt));
     program.type({"0.5\r", "12345"});
     ASSERT_TRUE(program.awaitKeys("5")) << program.screen();
-    EXPECT_EQ(timesShown(screenLines(program.screen(), 80), kSpeedPrompt + "12345"), 1) << program.screen();
+    EXPECT_EQ(timesShown(screenText(program.screen(), row.from), kSpeedPrompt + "12345"), 1) << program.screen();
     const std::size_t before = program.screen().size();
-    program.resize(40);
+    program.resize(row.to);
     // Drawn again before any key is typed.
     for (int tries = 0; tries < 100 && program.screen().size() == before; ++tries) {
         program.readScreen(20);
     }
     ASSERT_TRUE(program.awaitKeys("5")) << program.screen();
-    const std::vector<std::string> redrawn = screenLines(program.screen().substr(before), 40);
+    const std::string redrawn = screenText(program.screen().substr(before), row.to);
     EXPECT_EQ(timesShown(redrawn, kSpeedPrompt + "12345"), 1) << program.screen().substr(before);
     program.type({kHome, kDeleteKey, "\r"});
     ASSERT_GE(finish(program, "2 1.7e-8 0.01\rn\r"), 0);
     EXPECT_NE(program.screen().find("La femmax e' pari a: 2345 V"), std::string::npos) << program.screen();
 }
+
+std::string resizeName(const testing::TestParamInfo<ResizeCase>& info) {
+    return std::to_string(info.param.from) + "_to_" + std::to_string(info.param.to) + "_columns";
+}
+
+INSTANTIATE_TEST_SUITE_P(Resizes, LineEditingResized,
+                         testing::Values(ResizeCase{80, 40}, ResizeCase{40, 80}, ResizeCase{75, 20},
+                                         ResizeCase{20, 200}),
+                         resizeName);
 
 // libedit's messages (here, that it knows no such terminal) never reach
 // the program's standard error; the line is edited with plain settings.

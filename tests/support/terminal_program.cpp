@@ -553,6 +553,16 @@ public:
         }
     }
 
+    // Every row at its full width, one after the other: a text wrapped at
+    // the margin, by the terminal or by a line editor, reads on unbroken.
+    [[nodiscard]] std::string grid() const {
+        std::string shown;
+        for (const std::string& row : rows_) {
+            shown += row;
+        }
+        return shown;
+    }
+
     // The rows, each run of rows that the margin wrapped as one.
     [[nodiscard]] std::vector<std::string> lines() const {
         std::vector<std::string> shown;
@@ -653,12 +663,16 @@ std::vector<std::string> screenLines(const std::string& written, const int colum
     return screen.lines();
 }
 
-int timesShown(const std::vector<std::string>& lines, const std::string& text) {
+std::string screenText(const std::string& written, const int columns) {
+    Screen screen(columns);
+    screen.write(written);
+    return screen.grid();
+}
+
+int timesShown(const std::string& shown, const std::string& text) {
     int times = 0;
-    for (const std::string& row : lines) {
-        for (std::size_t at = row.find(text); at != std::string::npos; at = row.find(text, at + 1)) {
-            ++times;
-        }
+    for (std::size_t at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1)) {
+        ++times;
     }
     return times;
 }

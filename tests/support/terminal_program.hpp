@@ -164,7 +164,11 @@ std::vector<EndingSignal> endingSignals();
 // stands as `?`.
 std::vector<std::string> screenLines(const std::string& written, int columns);
 
-// How many times `text` stands in `lines`, each read on its own.
-int timesShown(const std::vector<std::string>& lines, const std::string& text);
+// The same screen as one text, every row at its full width one after the
+// other, so that a text wrapped at the margin reads on unbroken.
+std::string screenText(const std::string& written, int columns);
+
+// How many times `text` stands in `shown`.
+int timesShown(const std::string& shown, const std::string& text);
 
 }  // namespace quendravo::testing

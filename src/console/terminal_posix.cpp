@@ -1,5 +1,6 @@
 #include "console/terminal_posix.hpp"
 
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,7 +105,15 @@ void putBackAndEnd(const int signal) {
     raise(signal);
 }
 
+// Which terminal a descriptor is open on. Opened as /dev/tty, the
+// controlling terminal has a device number of its own: Linux tells the
+// terminal's real one.
 std::optional<dev_t> deviceOf(const int tty) {
+#ifdef TIOCGDEV
+    if (unsigned int device = 0; ioctl(tty, TIOCGDEV, &device) == 0) {
+        return static_cast<dev_t>(device);
+    }
+#endif
     struct stat status {};
     if (fstat(tty, &status) != 0) {
         return std::nullopt;

@@ -26,6 +26,15 @@ float distanceCovered(const BarInputs& inputs, const float instant) {
     return static_cast<float>(static_cast<double>(inputs.speed) * static_cast<double>(instant));
 }
 
+float percentOfFemmax(const float ddp, const float femmax) {
+    constexpr double kPerCent = 100.0;
+    return static_cast<float>(kPerCent * static_cast<double>(ddp) / static_cast<double>(femmax));
+}
+
+float atomDiametersIn(const float distance) {
+    return static_cast<float>(static_cast<double>(distance) / kAtomDiameter);
+}
+
 Charging chargingOf(const BarQuantities& bar) {
     // First, since a zero femmax makes the capacitance 0 / 0 and the time a NaN.
     if (bar.femmax == 0.0F) {

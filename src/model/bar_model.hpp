@@ -9,6 +9,9 @@ inline constexpr float kEulerE = 2.7182817F;
 inline constexpr double kPi = 3.14159265;
 // Time constants after which the ends count as having reached ddpmax.
 inline constexpr double kTimeConstantsToDdpMax = 4.6;
+// The diameter of an atom, roughly, in metres: the scale a distance the bar
+// covers is compared with.
+inline constexpr double kAtomDiameter = 1e-10;
 
 struct BarInputs {
     float magneticField;  // tesla
@@ -49,19 +52,27 @@ float timeConstantOf(const BarQuantities& bar);
 // once, as the distance to ddpmax is.
 float distanceCovered(const BarInputs& inputs, float instant);
 
+// A ddp as a share of femmax, in per cent, rounded once: 0 at the start and
+// 100 once the curve has reached femmax, whatever femmax's sign.
+float percentOfFemmax(float ddp, float femmax);
+
+// How many diameters of an atom (kAtomDiameter) make up `distance`, rounded
+// once.
+float atomDiametersIn(float distance);
+
 // How the ends charge, which decides the curve drawn for a bar and why there
-// is none. The numbers are the ones the page is handed.
+// is none.
 enum class Charging {
     // From 0 towards femmax along the bar's RC curve, rising to a positive
     // femmax or falling to a negative one.
-    alongCurve = 0,
+    alongCurve,
     // Not at all: a zero femmax (B, v or L zero) separates no charges.
-    noForce = 1,
+    noForce,
     // The ddp or the time to ddpmax is a NaN.
-    noValue = 2,
+    noValue,
     // The time to ddpmax, or femmax, is not a finite number, or the time is
     // not positive.
-    noFiniteTime = 3,
+    noFiniteTime,
 };
 
 Charging chargingOf(const BarQuantities& bar);

@@ -1,6 +1,7 @@
 # Writes the page into PAGE_DIR from the template in SOURCE_DIR: index.html,
-# which links its stylesheet and scripts, and quendravo.html, which holds
-# them all, with the module of SINGLE_SCRIPT, for opening from a folder.
+# which links its stylesheet and scripts (the module's glue and page.js, the
+# bundle already in PAGE_DIR) and says the words of texts.js, and quendravo.html, which holds them all, with
+# the module of SINGLE_SCRIPT, for opening from a folder.
 
 function(inline_script path result)
   file(READ ${path} text)
@@ -12,14 +13,9 @@ function(inline_script path result)
   set(${result} "<script>\n${text}\n</script>" PARENT_SCOPE)
 endfunction()
 
-# The page's script as served: its comment lines, which are for its readers
-# here, left out of what every visitor downloads.
-file(READ ${SOURCE_DIR}/page.js page_script_text)
-string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" page_script_text "${page_script_text}")
-string(REGEX REPLACE "^//[^\n]*" "" page_script_text "${page_script_text}")
-file(WRITE ${PAGE_DIR}/page.js "${page_script_text}")
-
 file(READ ${SOURCE_DIR}/page.html.in template)
+# text_KEY for each of the page's own words (texts.js), written by page_texts.mjs.
+include(${PAGE_DIR}/page_texts.cmake)
 
 set(stylesheet [[<link rel="stylesheet" href="quendravo.css">]])
 set(scripts [[<script src="quendravo-web.js"></script>

@@ -10,8 +10,17 @@ import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 
 import {
-  copperBar, firstPrompt, fixture, fixtureLines, openPage as openServedPage, outputDir, pageDir, startPageServer,
-  typeLines, waitForKeyWait, waitForOutputEnding,
+  copperBar,
+  firstPrompt,
+  fixture,
+  fixtureLines,
+  openPage as openServedPage,
+  outputDir,
+  pageDir,
+  startPageServer,
+  typeLines,
+  waitForKeyWait,
+  waitForOutputEnding,
 } from "./page_support.mjs";
 
 const loadsTimed = 10;
@@ -42,8 +51,18 @@ function paneText(page, kind) {
 describe("the dialogue in the page", () => {
   // Every fixture whose input reaches the farewell without the end of input,
   // which a page never has.
-  const fixtures = ["answer_si", "copper_bar", "decimal_comma", "not_numbers", "one_line", "overflow", "queries",
-    "unit_bar", "zero_field", "zero_radius"];
+  const fixtures = [
+    "answer_si",
+    "copper_bar",
+    "decimal_comma",
+    "not_numbers",
+    "one_line",
+    "overflow",
+    "queries",
+    "unit_bar",
+    "zero_field",
+    "zero_radius",
+  ];
   for (const name of fixtures) {
     test(`${name}: the output stream is the transcript, byte for byte`, async () => {
       const { page, problems, close } = await openPage();

@@ -29,8 +29,13 @@ function percentile(sorted, fraction) {
 function summary(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const round = (value) => Number(value.toFixed(3));
-  return { median: round(percentile(sorted, 0.5)), p95: round(percentile(sorted, 0.95)), min: round(sorted[0]),
-    max: round(sorted.at(-1)), count: sorted.length };
+  return {
+    median: round(percentile(sorted, 0.5)),
+    p95: round(percentile(sorted, 0.95)),
+    min: round(sorted[0]),
+    max: round(sorted.at(-1)),
+    count: sorted.length,
+  };
 }
 
 const server = await serve(pageDir);
@@ -107,34 +112,38 @@ async function playing() {
   const scriptSeconds = async () =>
     (await session.send("Performance.getMetrics")).metrics.find((metric) => metric.name === "ScriptDuration").value;
   const playStart = await scriptSeconds();
-  const frames = await page.evaluate((count) => new Promise((resolve) => {
-    const play = document.querySelector("[data-action=play]");
-    const slider = document.querySelector("[name=time]");
-    const gaps = [];
-    let last = null;
-    const tick = (now) => {
-      if (last !== null) {
-        gaps.push(now - last);
-      }
-      last = now;
-      if (play.getAttribute("aria-pressed") !== "true") {
-        slider.value = "0";
+  const frames = await page.evaluate(
+    (count) =>
+      new Promise((resolve) => {
+        const play = document.querySelector("[data-action=play]");
+        const slider = document.querySelector("[name=time]");
+        const gaps = [];
+        let last = null;
+        const tick = (now) => {
+          if (last !== null) {
+            gaps.push(now - last);
+          }
+          last = now;
+          if (play.getAttribute("aria-pressed") !== "true") {
+            slider.value = "0";
+            play.click();
+          }
+          if (gaps.length < count) {
+            requestAnimationFrame(tick);
+          } else {
+            play.click();
+            resolve(gaps);
+          }
+        };
         play.click();
-      }
-      if (gaps.length < count) {
         requestAnimationFrame(tick);
-      } else {
-        play.click();
-        resolve(gaps);
-      }
-    };
-    play.click();
-    requestAnimationFrame(tick);
-  }), 300);
-  const scriptPerFrameMillis = ((await scriptSeconds() - playStart) * 1000) / 300;
+      }),
+    300,
+  );
+  const scriptPerFrameMillis = (((await scriptSeconds()) - playStart) * 1000) / 300;
   const before = await scriptSeconds();
   await page.waitForTimeout(2000);
-  const pausedScriptMillis = (await scriptSeconds() - before) * 1000;
+  const pausedScriptMillis = ((await scriptSeconds()) - before) * 1000;
   await page.close();
   return { frames, scriptPerFrameMillis, pausedScriptMillis };
 }
@@ -142,17 +151,24 @@ async function playing() {
 const update = await sliderMoves();
 const motion = await playing();
 const paints = await firstPaints();
-const gzipped = Object.fromEntries(pageFiles.map((file) =>
-  [file, gzipSync(readFileSync(path.join(pageDir, file)), { level: 9 }).length]));
+const gzipped = Object.fromEntries(
+  pageFiles.map((file) => [file, gzipSync(readFileSync(path.join(pageDir, file)), { level: 9 }).length]),
+);
 const total = Object.values(gzipped).reduce((sum, bytes) => sum + bytes, 0);
-console.log(JSON.stringify({
-  sliderUpdateMillis: summary(update),
-  frameIntervalMillis: summary(motion.frames),
-  playingScriptMillisPerFrame: Number(motion.scriptPerFrameMillis.toFixed(3)),
-  pausedScriptMillisIn2Seconds: Number(motion.pausedScriptMillis.toFixed(3)),
-  firstPromptMillis: summary(paints.prompt),
-  firstLabPaintMillis: summary(paints.lab),
-  gzipBytes: { ...gzipped, total },
-}, null, 2));
+console.log(
+  JSON.stringify(
+    {
+      sliderUpdateMillis: summary(update),
+      frameIntervalMillis: summary(motion.frames),
+      playingScriptMillisPerFrame: Number(motion.scriptPerFrameMillis.toFixed(3)),
+      pausedScriptMillisIn2Seconds: Number(motion.pausedScriptMillis.toFixed(3)),
+      firstPromptMillis: summary(paints.prompt),
+      firstLabPaintMillis: summary(paints.lab),
+      gzipBytes: { ...gzipped, total },
+    },
+    null,
+    2,
+  ),
+);
 await browser.close();
 server.close();

@@ -1,22 +1,26 @@
 // The laboratory in the system's Chromium: its values against the
 // transcripts, the address that carries a bar, refusals, the keyboard, the
-// accessibility audit, the phone, the printed page and the screenshots, and
-// the bar in motion.
+// phone, the printed page and the screenshots. The bar in motion and the
+// accessibility audit have files of their own.
 
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { readFileSync, readdirSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
+import { openLab, phone, setTimeSlider, shownQuantities, shownReadings, waitForLab } from "./page_lab_support.mjs";
 import {
-  copperBar, fixture, openPage, outputDir, pageDir, startPageServer, transcriptsDir, typeLines, waitForKeyWait,
+  copperBar,
+  fixture,
+  openPage,
+  outputDir,
+  startPageServer,
+  transcriptsDir,
+  typeLines,
+  waitForKeyWait,
 } from "./page_support.mjs";
 
-const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 const reportQuantities = ["baseArea", "resistance", "femmax", "capacitance", "distanceToDdpMax", "timeToDdpMax"];
-const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
 
 let served;
 
@@ -28,47 +32,17 @@ after(async () => {
   await served?.stop();
 });
 
-function labAddress(fragment) {
-  return `${served.origin}/#${fragment}`;
-}
-
-async function openLab(fragment, contextOptions = {}) {
-  const opened = await openPage(served, labAddress(fragment), contextOptions);
-  await waitForLab(opened.page);
-  return opened;
-}
-
-function waitForLab(page) {
-  return page.waitForFunction(() => {
-    const view = document.getElementById("view-lab");
-    const femmax = document.querySelector("[data-quantity=femmax]");
-    const time = document.querySelector("[data-quantity=time]");
-    return !view.hidden && femmax.textContent !== "" && time.textContent !== "";
-  });
-}
-
-function shownQuantities(page) {
-  return page.$$eval("[data-quantity]", (elements) =>
-    Object.fromEntries(elements.map((element) => [element.dataset.quantity, element.textContent])));
-}
-
-function shownReadings(page) {
-  return page.$$eval("#view-lab [data-instant]", (elements) =>
-    elements.map((element) => ({
-      instant: element.dataset.instant,
-      clamped: element.dataset.clamped,
-      ddp: element.textContent,
-    })));
-}
-
 function fieldValues(page) {
   return page.$$eval("#controls input[type=text]", (fields) =>
-    Object.fromEntries(fields.map((field) => [field.name, field.value])));
+    Object.fromEntries(fields.map((field) => [field.name, field.value])),
+  );
 }
 
 // What the console quotes of a refused token, byte for byte.
 function quoted(token) {
-  const kept = [...token.subarray(0, 40)].map((byte) => (byte >= 0x20 && byte <= 0x7e ? String.fromCharCode(byte) : "?"));
+  const kept = [...token.subarray(0, 40)].map((byte) =>
+    byte >= 0x20 && byte <= 0x7e ? String.fromCharCode(byte) : "?",
+  );
   return kept.join("") + (token.length > 40 ? "..." : "");
 }
 
@@ -86,7 +60,11 @@ function numbersTaken(name) {
   const numbers = [];
   for (let start = 0; start <= input.length && numbers.length < 5;) {
     const end = input.indexOf(0x0a, start) === -1 ? input.length : input.indexOf(0x0a, start);
-    const tokens = input.subarray(start, end).toString("latin1").split(/[ \t\r\v\f]+/).filter((token) => token !== "");
+    const tokens = input
+      .subarray(start, end)
+      .toString("latin1")
+      .split(/[ \t\r\v\f]+/)
+      .filter((token) => token !== "");
     for (const token of tokens) {
       if (refused.length > 0 && quoted(Buffer.from(token, "latin1")) === refused[0]) {
         refused.shift();
@@ -139,7 +117,7 @@ describe("the laboratory's values are the console's", () => {
       const expected = consoleReport(fixture(`${name}.out`));
       const [B, v, L, rho, r] = numbersTaken(name).map(encodeURIComponent);
       const instants = expected.readings.map((reading) => encodeURIComponent(reading.instant)).join(",");
-      const { page, problems, close } = await openLab(`B=${B}&v=${v}&L=${L}&rho=${rho}&r=${r}&t=${instants}`);
+      const { page, problems, close } = await openLab(served, `B=${B}&v=${v}&L=${L}&rho=${rho}&r=${r}&t=${instants}`);
       // Every value is the fixture's own, none a default left by a refusal.
       assert.equal(await page.locator("#controls [aria-invalid=true]").count(), 0);
       const shown = await shownQuantities(page);
@@ -153,21 +131,24 @@ describe("the laboratory's values are the console's", () => {
   }
 
   test("the time constant is the model's, R C rounded once", async () => {
-    for (const [fragment, timeConstant] of [["", "1.50518e-19"], ["B=1&v=1&L=1&rho=1&r=1", "8.854e-12"]]) {
-      const { page, close } = await openLab(fragment === "" ? "B=0.5" : fragment);
+    for (const [fragment, timeConstant] of [
+      ["", "1.50518e-19"],
+      ["B=1&v=1&L=1&rho=1&r=1", "8.854e-12"],
+    ]) {
+      const { page, close } = await openLab(served, fragment === "" ? "B=0.5" : fragment);
       assert.equal((await shownQuantities(page)).timeConstant, timeConstant);
       await close();
     }
   });
 
   test("a value with no number says why beside the nan or inf", async () => {
-    const { page, close } = await openLab("B=0");
+    const { page, close } = await openLab(served, "B=0");
     const shown = await shownQuantities(page);
     assert.equal(shown.capacitance, "-nan");
     assert.match(await page.textContent("#report dd:has([data-quantity=capacitance]) .why"), /0 \/ 0/);
     assert.match(await page.textContent("#lab-plot"), /^Nessuna curva da disegnare: con B, v o L pari a zero/);
     await close();
-    const flat = await openLab("r=0");
+    const flat = await openLab(served, "r=0");
     assert.equal((await shownQuantities(flat.page)).resistance, "inf");
     assert.match(await flat.page.textContent("#lab-plot"), /^Nessuna curva da disegnare: .* non hanno valore\.$/);
     assert.match(await flat.page.textContent("#report dd:has([data-quantity=resistance]) .why"), /divisione per zero/);
@@ -206,7 +187,7 @@ describe("the address carries the bar", () => {
     assert.deepEqual(problems, []);
     await close();
 
-    const again = await openLab(fragment.slice(1));
+    const again = await openLab(served, fragment.slice(1));
     assert.deepEqual(await fieldValues(again.page), values);
     assert.deepEqual(await shownQuantities(again.page), quantities);
     assert.deepEqual(await shownReadings(again.page), readings);
@@ -214,10 +195,15 @@ describe("the address carries the bar", () => {
   });
 
   test("a refused value stays on the copper bar's and shows the console's own refusal", async () => {
-    const { page, problems, close } = await openLab("B=0,5&rho=1,7e-8&r=abc&t=1e-19,x1");
+    const { page, problems, close } = await openLab(served, "B=0,5&rho=1,7e-8&r=abc&t=1e-19,x1");
     const refusal = (key) => page.textContent(`#refusal-${key}`);
     // The very line the console writes for it on standard error.
-    assert.equal(await refusal("rho"), fixture("decimal_comma.err").split("\n").find((line) => line.includes("1,7e-8")));
+    assert.equal(
+      await refusal("rho"),
+      fixture("decimal_comma.err")
+        .split("\n")
+        .find((line) => line.includes("1,7e-8")),
+    );
     assert.match(await refusal("B"), /^quendravo: "0,5" non e' un numero valido.*, forse 0\.5\?$/);
     assert.match(await refusal("r"), /^quendravo: "abc" non e' un numero valido/);
     for (const key of ["B", "rho", "r"]) {
@@ -226,7 +212,10 @@ describe("the address carries the bar", () => {
     }
     assert.deepEqual(await fieldValues(page), { B: "0.5", v: "10", L: "2", rho: "1.7e-8", r: "0.01" });
     assert.equal((await shownQuantities(page)).femmax, "10");
-    assert.deepEqual((await shownReadings(page)).map((reading) => reading.instant), ["1e-19"]);
+    assert.deepEqual(
+      (await shownReadings(page)).map((reading) => reading.instant),
+      ["1e-19"],
+    );
     assert.match(await page.textContent("#instant-refusal"), /"x1"/);
     // A refused value typed later leaves the one in force.
     await page.fill("[name=v]", "20 m/s");
@@ -275,13 +264,24 @@ describe("the laboratory by keyboard", () => {
         };
       });
       if (focused === null) {
-        break;  // past the last control
+        break; // past the last control
       }
       assert.ok(focused.visible, `the focus on ${focused.name} is visible`);
       reached.add(focused.name);
     }
-    for (const name of ["B", "v", "L", "rho", "r", "t", "material", "copy-link", "Inverti il verso di B",
-      "Campo magnetico B, scala logaritmica", "Raggio r, scala logaritmica"]) {
+    for (const name of [
+      "B",
+      "v",
+      "L",
+      "rho",
+      "r",
+      "t",
+      "material",
+      "copy-link",
+      "Inverti il verso di B",
+      "Campo magnetico B, scala logaritmica",
+      "Raggio r, scala logaritmica",
+    ]) {
       assert.ok(reached.has(name), `${name} is reached`);
     }
 
@@ -313,44 +313,22 @@ describe("the laboratory by keyboard", () => {
   });
 });
 
-async function audit(page) {
-  await page.addScriptTag({ content: axeSource });
-  const result = await page.evaluate(() => window.axe.run(document));
-  return result.violations.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(" ")}`);
-}
-
-describe("the accessibility audit", () => {
-  const cases = [
-    ["the dialogue view", {}, null],
-    ["the laboratory", {}, "B=0.5&t=3e-19,1"],
-    ["the dark scheme, dialogue", { colorScheme: "dark" }, null],
-    ["the dark scheme, laboratory", { colorScheme: "dark" }, "B=0.5&t=3e-19,1"],
-    ["the phone, dialogue", phone, null],
-    ["the phone, laboratory", phone, "B=0.5&t=3e-19,1"],
-  ];
-  for (const [name, options, fragment] of cases) {
-    test(`${name}: no violation`, async () => {
-      const opened = fragment === null ? await openPage(served, undefined, options) : await openLab(fragment, options);
-      if (fragment === null) {
-        await typeLines(opened.page, [...copperBar, "s", "3e-19", "n"]);
-        await waitForKeyWait(opened.page);
-      }
-      assert.deepEqual(await audit(opened.page), []);
-      await opened.close();
-    });
-  }
-});
-
 describe("the laboratory on a phone and on paper", () => {
   test("on a phone the curve is on screen, nothing runs sideways, labels are 12 px or more", async () => {
-    const { page, close } = await openLab("B=0.5&t=3e-19", phone);
+    const { page, close } = await openLab(served, "B=0.5&t=3e-19", phone);
     const layout = await page.evaluate(() => {
       const picture = document.querySelector("#lab-plot svg");
       const box = picture.getBoundingClientRect();
       const scale = box.width / picture.viewBox.baseVal.width;
-      const sizes = [...picture.querySelectorAll("text")].map((text) => parseFloat(getComputedStyle(text).fontSize) * scale);
-      return { bottom: box.bottom, width: box.width, pageWidth: document.documentElement.scrollWidth,
-        smallest: Math.min(...sizes) };
+      const sizes = [...picture.querySelectorAll("text")].map(
+        (text) => parseFloat(getComputedStyle(text).fontSize) * scale,
+      );
+      return {
+        bottom: box.bottom,
+        width: box.width,
+        pageWidth: document.documentElement.scrollWidth,
+        smallest: Math.min(...sizes),
+      };
     });
     assert.ok(layout.bottom <= 844, `the curve ends at ${layout.bottom} px`);
     assert.ok(layout.width > 300, `the curve is ${layout.width} px wide`);
@@ -364,7 +342,7 @@ describe("the laboratory on a phone and on paper", () => {
   });
 
   test("the laboratory prints on one A4 page, without its controls", async () => {
-    const { page, close } = await openLab("B=0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=1e-19,3e-19,1");
+    const { page, close } = await openLab(served, "B=0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=1e-19,3e-19,1");
     await page.setViewportSize({ width: 1200, height: 900 });
     await page.screenshot({ path: path.join(outputDir, "lab.png"), fullPage: true });
     const pdf = await page.pdf({ format: "A4", printBackground: true });
@@ -373,137 +351,12 @@ describe("the laboratory on a phone and on paper", () => {
     assert.equal(pages.length, 1);
     await page.emulateMedia({ media: "print" });
     const shown = await page.evaluate(() =>
-      ["#controls", "#lab-plot svg", "#report", "#lab-readings", "#print-values"].map((selector) =>
-        document.querySelector(selector).getBoundingClientRect().height > 0));
+      ["#controls", "#lab-plot svg", "#report", "#lab-readings", "#print-values"].map(
+        (selector) => document.querySelector(selector).getBoundingClientRect().height > 0,
+      ),
+    );
     assert.deepEqual(shown, [false, true, true, true, true]);
     assert.match(await page.textContent("#print-values"), /Campo magnetico B = 0\.5 T/);
-    await close();
-  });
-});
-
-// The console program's reading at an instant: quendravo.js, the program
-// itself under node, beside the page it was built with.
-function consoleReading(bar, instant) {
-  const program = path.join(path.resolve(pageDir), "..", "quendravo.js");
-  const output = execFileSync(process.execPath, [program], { input: `${bar.join(" ")}\ns\n${instant}\nn\n` }).toString();
-  return output.match(/la ddp vale (\S+) V/)[1];
-}
-
-function chargeMarks(page) {
-  return page.$$eval("[data-charge]", (marks) =>
-    marks.map((mark) => ({ sign: mark.dataset.charge, y: Number(mark.getAttribute("y")) })));
-}
-
-async function setTimeSlider(page, position) {
-  await page.$eval("[name=time]", (slider, value) => {
-    slider.value = String(value);
-    slider.dispatchEvent(new Event("input", { bubbles: true }));
-  }, position);
-}
-
-describe("the bar in motion", () => {
-  test("at the start, at one time constant and at the end: the charges, the ddp and its share of femmax", async () => {
-    const { page, problems, close } = await openLab("B=0.5&v=10&L=2&rho=1.7e-8&r=0.01");
-    const shown = await shownQuantities(page);
-    const femmax = Number(shown.femmax);
-    const end = Number(shown.timeToDdpMax) * 1.1;
-    const oneTimeConstant = Math.round((Number(shown.timeConstant) / end) * 1000);
-    const counts = [];
-    for (const position of [0, oneTimeConstant, 1000]) {
-      await setTimeSlider(page, position);
-      const time = await page.textContent("[data-quantity=time]");
-      const ddp = await page.textContent("[data-quantity=ddp]");
-      assert.equal(ddp, consoleReading(copperBar, time), `at ${time} s`);
-      assert.equal(await page.getAttribute("[name=time]", "aria-valuetext"), `${time} s`);
-      const percent = Number(await page.textContent("#motion-percent"));
-      assert.ok(Math.abs(percent - (100 * Number(ddp)) / femmax) < 1e-3, `${percent} % of femmax`);
-      const marks = await chargeMarks(page);
-      const expected = Math.round((12 * Number(ddp)) / femmax);
-      assert.equal(marks.filter((mark) => mark.sign === "+").length, expected);
-      assert.equal(marks.filter((mark) => mark.sign === "-").length, expected);
-      counts.push(expected);
-      if (position === oneTimeConstant) {
-        await (await page.$(".lab-motion")).screenshot({ path: path.join(outputDir, "motion.png") });
-      }
-    }
-    assert.deepEqual(counts, [0, 8, 12]);
-    assert.match(await page.textContent("#motion-state"), /il \S+ % di femmax; l'estremo superiore/);
-    assert.deepEqual(problems, []);
-    await close();
-  });
-
-  test("reversing B swaps the ends of the charges", async () => {
-    const { page, close } = await openLab("B=0.5&v=10&L=2&rho=1.7e-8&r=0.01");
-    await setTimeSlider(page, 1000);
-    const middle = (marks, sign) => {
-      const ys = marks.filter((mark) => mark.sign === sign).map((mark) => mark.y);
-      return ys.reduce((sum, y) => sum + y, 0) / ys.length;
-    };
-    const before = await chargeMarks(page);
-    assert.ok(middle(before, "+") < middle(before, "-"), "+ at the top end");
-    await page.click("#field-B ~ .reverse");
-    assert.equal(await page.inputValue("[name=B]"), "-0.5");
-    // The picture follows in the next frame.
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
-    const after = await chargeMarks(page);
-    assert.equal(after.length, 24);
-    assert.ok(middle(after, "+") > middle(after, "-"), "+ at the bottom end");
-    assert.match(await page.textContent("#motion-note"), /femmax negativa/);
-    await close();
-  });
-
-  test("a reversed B charges along the same curve, falling to femmax, the other end positive", async () => {
-    const reversedBar = ["-0.5", ...copperBar.slice(1)];
-    const instants = ["0", "1e-19", "6.9e-19", "1e-18", "1", "-1e-19"];
-    const { page, problems, close } = await openLab(`B=-0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=${instants.join(",")}`);
-    const shown = await shownQuantities(page);
-    assert.equal(shown.femmax, "-10");
-    const femmaxAt = Number(await page.getAttribute("#lab-plot line.femmax", "y1"));
-    const points = (await page.getAttribute("#lab-plot polyline.curve-line", "points")).split(" ");
-    assert.equal(points.length, 201);
-    const ys = points.map((point) => Number(point.split(",")[1]));
-    // From 0 at the top down to 99.4 % of femmax at 1.1 times t ddpmax.
-    const share = (ys[ys.length - 1] - ys[0]) / (femmaxAt - ys[0]);
-    assert.ok(share > 0.99 && share < 1, `the curve falls from 0 almost to femmax: ${share}`);
-    const labels = await page.$$eval("#lab-plot svg text", (texts) => texts.map((text) => text.textContent));
-    assert.ok(labels.includes("-10") && !labels.includes("-0"), `the volt axis runs from 0 down to -10: ${labels}`);
-    assert.deepEqual(await shownReadings(page), instants.map((instant) => {
-      const ddp = consoleReading(reversedBar, instant);
-      return { instant, clamped: String(instant === "1"), ddp };
-    }));
-    assert.deepEqual((await shownReadings(page)).map((reading) => reading.ddp),
-      ["-0", "-4.85404", "-9.89788", "-9.98698", "-10", "9.4327"]);
-    assert.match(await page.textContent("#lab-plot .curve-note"), /^Con femmax negativa .*lungo la stessa curva\.$/);
-    // At one time constant, as many marks as the positive bar has then.
-    const end = Number(shown.timeToDdpMax) * 1.1;
-    await setTimeSlider(page, Math.round((Number(shown.timeConstant) / end) * 1000));
-    const marks = await chargeMarks(page);
-    assert.equal(marks.filter((mark) => mark.sign === "+").length, 8);
-    assert.equal(marks.filter((mark) => mark.sign === "-").length, 8);
-    await (await page.$("#lab-plot")).screenshot({ path: path.join(outputDir, "lab_reversed.png") });
-    assert.deepEqual(problems, []);
-    await close();
-  });
-
-  test("with reduced motion nothing plays; with motion, play moves time and pause stops it", async () => {
-    const still = await openLab("B=0.5", { reducedMotion: "reduce" });
-    await still.page.waitForTimeout(500);
-    assert.equal(await still.page.textContent("[data-quantity=time]"), "0");
-    assert.ok(await still.page.isDisabled("[data-action=play]"));
-    await still.close();
-
-    const { page, close } = await openLab("B=0.5", { reducedMotion: "no-preference" });
-    const play = "[data-action=play]";
-    assert.equal(await page.getAttribute(play, "aria-pressed"), "false");
-    await page.click(play);
-    assert.equal(await page.getAttribute(play, "aria-pressed"), "true");
-    await page.waitForFunction(() => Number(document.querySelector("[data-quantity=time]").textContent) > 0);
-    await page.click(play);
-    assert.equal(await page.getAttribute(play, "aria-pressed"), "false");
-    const paused = await page.textContent("[data-quantity=time]");
-    await page.waitForTimeout(300);
-    assert.equal(await page.textContent("[data-quantity=time]"), paused);
-    assert.ok(Number(paused) > 0);
     await close();
   });
 });

@@ -1,23 +1,37 @@
 # Tests of the web edition: the model tests, the replay and the transcripts
-# under node (added for every platform), and the page in a real Chromium.
+# under node (added for every platform), the page's own modules under node,
+# and the page in a real Chromium.
 
 foreach(program IN LISTS test_programs)
   target_link_libraries(${program} PRIVATE quendravo_web_flags)
   target_link_options(${program} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
 endforeach()
 
+# The page's modules that touch no page, each tested under node alone.
+file(GLOB web_unit_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/unit/*.test.mjs)
+foreach(file IN LISTS web_unit_tests)
+  get_filename_component(name ${file} NAME_WE)
+  add_test(NAME web-unit-${name} COMMAND ${QUENDRAVO_NODE} --test ${file})
+  set_tests_properties(web-unit-${name} PROPERTIES LABELS web-unit)
+endforeach()
+
 # The page, served from 127.0.0.1 and driven in Chromium by playwright-core
-# (npm ci at the top of the source tree).
+# (npm ci at the top of the source tree), one entry for each area.
 find_program(QUENDRAVO_CHROMIUM NAMES chromium chromium-browser)
 if(EXISTS ${PROJECT_SOURCE_DIR}/node_modules/playwright-core AND QUENDRAVO_CHROMIUM)
-  add_test(NAME page COMMAND ${QUENDRAVO_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page.test.mjs
-                                  ${CMAKE_CURRENT_SOURCE_DIR}/web/page_lab.test.mjs)
-  set_tests_properties(
-    page
-    PROPERTIES
-      ENVIRONMENT
-      "QUENDRAVO_PAGE_DIR=${CMAKE_BINARY_DIR}/web;QUENDRAVO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/page-test;QUENDRAVO_CHROMIUM=${QUENDRAVO_CHROMIUM};QUENDRAVO_TRANSCRIPTS_DIR=${CMAKE_CURRENT_SOURCE_DIR}/transcripts"
-      LABELS "browser;slow")
+  foreach(area_file IN ITEMS dialogue:page laboratory:page_lab picture:page_picture audit:page_audit)
+    string(REPLACE ":" ";" area_file ${area_file})
+    list(GET area_file 0 area)
+    list(GET area_file 1 file)
+    set(file ${file}.test.mjs)
+    add_test(NAME page-${area} COMMAND ${QUENDRAVO_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/${file})
+    set_tests_properties(
+      page-${area}
+      PROPERTIES
+        ENVIRONMENT
+        "QUENDRAVO_PAGE_DIR=${CMAKE_BINARY_DIR}/web;QUENDRAVO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/page-test;QUENDRAVO_CHROMIUM=${QUENDRAVO_CHROMIUM};QUENDRAVO_TRANSCRIPTS_DIR=${CMAKE_CURRENT_SOURCE_DIR}/transcripts"
+        LABELS "browser;slow")
+  endforeach()
 else()
   message(STATUS "Page tests left out: they need chromium and playwright-core (npm ci)")
 endif()

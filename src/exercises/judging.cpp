@@ -1,0 +1,179 @@
+#include "exercises/judging.hpp"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "exercises/power_of_ten.hpp"
+
+namespace quendravo {
+
+namespace {
+
+constexpr double kTenthOfPerCent = 0.001;
+constexpr double kOnePerCent = 0.01;
+constexpr double kFivePerCent = 0.05;
+// Beyond any ratio of two floats' magnitudes.
+constexpr int kFarthestPowerOfTen = 90;
+constexpr float kDiameterPerRadius = 2.0F;
+constexpr float kMillimetresAsMetres = 1000.0F;
+constexpr float kCentimetresAsMetres = 100.0F;
+
+float instantOf(const Variant& variant, const Asked asked) {
+    return asked.quantity == Quantity::ddp && asked.instant < variant.instants.size() ? variant.instants[asked.instant]
+                                                                                      : 0.0F;
+}
+
+// The asked quantity of the variant's bar with another radius.
+float withRadius(const Variant& variant, const Asked asked, const float radius) {
+    BarInputs inputs = variant.inputs;
+    inputs.radius = radius;
+    return quantityOf(inputs, asked.quantity, instantOf(variant, asked));
+}
+
+float timesRadius(const Variant& variant, const Asked asked, const float factor) {
+    return withRadius(variant, asked,
+                      static_cast<float>(static_cast<double>(factor) * static_cast<double>(variant.inputs.radius)));
+}
+
+// What each named mistake gives for the asked quantity; none where the
+// mistake has no bearing on it.
+using MistakeValue = std::optional<float> (*)(const Variant&, Asked);
+
+std::optional<float> signMistake(const Variant& variant, const Asked asked) { return -expectedValue(variant, asked); }
+
+std::optional<float> diameterMistake(const Variant& variant, const Asked asked) {
+    return timesRadius(variant, asked, kDiameterPerRadius);
+}
+
+std::optional<float> millimetresMistake(const Variant& variant, const Asked asked) {
+    return timesRadius(variant, asked, kMillimetresAsMetres);
+}
+
+std::optional<float> centimetresMistake(const Variant& variant, const Asked asked) {
+    return timesRadius(variant, asked, kCentimetresAsMetres);
+}
+
+// The model has one area formula, π r²; r / √π in it gives r², the area
+// without π, and the model carries it through every quantity that follows.
+std::optional<float> noPiMistake(const Variant& variant, const Asked asked) {
+    const double radius = static_cast<double>(variant.inputs.radius) / std::sqrt(kPi);
+    return withRadius(variant, asked, static_cast<float>(radius));
+}
+
+std::optional<float> tauMistake(const Variant& variant, const Asked asked) {
+    const BarQuantities bar = computeBarQuantities(variant.inputs);
+    switch (asked.quantity) {
+        case Quantity::timeConstant:
+            return bar.timeToDdpMax;
+        case Quantity::timeToDdpMax:
+            return timeConstantOf(bar);
+        case Quantity::distanceToDdpMax:
+            return distanceCovered(variant.inputs, timeConstantOf(bar));
+        default:
+            return std::nullopt;
+    }
+}
+
+struct NamedMistake {
+    Verdict verdict;
+    MistakeValue valueOf;
+};
+
+constexpr std::array kNamedMistakes{
+    NamedMistake{Verdict::sign, signMistake},
+    NamedMistake{Verdict::diameter, diameterMistake},
+    NamedMistake{Verdict::unitsOfRadius, millimetresMistake},
+    NamedMistake{Verdict::unitsOfRadius, centimetresMistake},
+    NamedMistake{Verdict::noPi, noPiMistake},
+    NamedMistake{Verdict::tauForDdpMax, tauMistake},
+};
+
+bool isPowerOfTenAway(const double answer, const double expected, const Tolerance tolerance) {
+    const double ratio = answer / expected;
+    if (!std::isfinite(ratio) || ratio <= 0.0) {
+        return false;
+    }
+    // The logarithm only picks the powers to try; the test is the tolerance's,
+    // on powers of ten that are the same everywhere.
+    const long nearest = std::lround(std::log10(ratio));
+    for (long power = nearest - 1; power <= nearest + 1; ++power) {
+        if (power != 0 && std::labs(power) <= kFarthestPowerOfTen &&
+            withinTolerance(answer, expected * powerOfTen(static_cast<int>(power)), tolerance)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+double relativeTolerance(const Tolerance tolerance) {
+    switch (tolerance) {
+        case Tolerance::tenthOfPerCent:
+            return kTenthOfPerCent;
+        case Tolerance::onePerCent:
+            return kOnePerCent;
+        case Tolerance::fivePerCent:
+            break;
+    }
+    return kFivePerCent;
+}
+
+bool withinTolerance(const double answer, const double expected, const Tolerance tolerance) {
+    // An infinite value would take every answer within it.
+    return std::isfinite(expected) &&
+           std::fabs(answer - expected) <= relativeTolerance(tolerance) * std::fabs(expected);
+}
+
+WrittenValue absoluteTolerance(const float value, const Tolerance tolerance) {
+    return writtenValue(static_cast<float>(std::fabs(static_cast<double>(value)) * relativeTolerance(tolerance)));
+}
+
+std::string_view verdictKey(const Verdict verdict) {
+    switch (verdict) {
+        case Verdict::ok:
+            return "ok";
+        case Verdict::powerOfTen:
+            return "power-of-ten";
+        case Verdict::sign:
+            return "sign";
+        case Verdict::diameter:
+            return "diameter";
+        case Verdict::unitsOfRadius:
+            return "units-of-radius";
+        case Verdict::noPi:
+            return "no-pi";
+        case Verdict::tauForDdpMax:
+            return "tau-for-ddpmax";
+        case Verdict::wrong:
+            return "wrong";
+        case Verdict::unreadable:
+            break;
+    }
+    return "unreadable";
+}
+
+float expectedValue(const Variant& variant, const Asked asked) {
+    return quantityOf(variant.inputs, asked.quantity, instantOf(variant, asked));
+}
+
+Verdict judgeAnswer(const Variant& variant, const Asked asked, const AnswerRead& answer, const Tolerance tolerance) {
+    if (!answer.value.has_value()) {
+        return Verdict::unreadable;
+    }
+    const double given = *answer.value;
+    const auto expected = static_cast<double>(expectedValue(variant, asked));
+    if (withinTolerance(given, expected, tolerance)) {
+        return Verdict::ok;
+    }
+    for (const NamedMistake& mistake : kNamedMistakes) {
+        const std::optional<float> mistaken = mistake.valueOf(variant, asked);
+        if (mistaken.has_value() && withinTolerance(given, static_cast<double>(*mistaken), tolerance)) {
+            return mistake.verdict;
+        }
+    }
+    return isPowerOfTenAway(given, expected, tolerance) ? Verdict::powerOfTen : Verdict::wrong;
+}
+
+}  // namespace quendravo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "exercises/answer_reader.hpp"
+#include "exercises/quantities.hpp"
+#include "exercises/variant.hpp"
+#include "exercises/written_text.hpp"
+
+namespace quendravo {
+
+// How far an answer may lie from the program's value, relative to it.
+enum class Tolerance { tenthOfPerCent, onePerCent, fivePerCent };
+
+double relativeTolerance(Tolerance tolerance);
+
+// |answer - expected| <= relative tolerance * |expected|.
+bool withinTolerance(double answer, double expected, Tolerance tolerance);
+
+// The tolerance as an absolute error around `value`, as Moodle's numerical
+// answers take it: |value| times the relative tolerance, rounded once, and
+// its written text.
+WrittenValue absoluteTolerance(float value, Tolerance tolerance);
+
+// A question of a variant: a quantity, and for the ddp which of the
+// settings' instants (from 0).
+struct Asked {
+    Quantity quantity;
+    std::size_t instant;
+};
+
+enum class Verdict { ok, powerOfTen, sign, diameter, unitsOfRadius, noPi, tauForDdpMax, wrong, unreadable };
+
+// "ok", "power-of-ten", "sign", "diameter", "units-of-radius", "no-pi",
+// "tau-for-ddpmax", "wrong", "unreadable": the page's data-verdict values.
+std::string_view verdictKey(Verdict verdict);
+
+// The program's value of the asked quantity for the variant.
+float expectedValue(const Variant& variant, Asked asked);
+
+// Judges an answer: ok within the tolerance of the program's value; else the
+// first named mistake whose own value, recomputed by the model with the
+// mistake made, the answer matches within the tolerance, in this order:
+//   sign             the right value with the other sign;
+//   diameter         the radius doubled;
+//   units-of-radius  the radius in millimetres taken as metres (1000 r), or
+//                    in centimetres (100 r);
+//   no-pi            π left out of the base area, and so of all that follows;
+//   tau-for-ddpmax   4.6 τ where τ is asked, τ where 4.6 τ is asked, and
+//                    the distance covered in τ where that in 4.6 τ is;
+// else power-of-ten if the answer is the right value times 10^k for a whole
+// k other than 0, within the tolerance; else wrong. An answer not read is
+// unreadable. A mistake that leaves the asked quantity as it is (the radius
+// for femmax) never names an answer, since the right value is checked first.
+Verdict judgeAnswer(const Variant& variant, Asked asked, const AnswerRead& answer, Tolerance tolerance);
+
+}  // namespace quendravo

@@ -1,0 +1,163 @@
+// The laboratory's controls: for each input a field, a slider on a
+// logarithmic scale, a reversal for a signed one, the materials for ρ; the
+// values as printed; and the link to the bar.
+
+import { byId, setAttributeTo, setText, setValue } from "./dom.js";
+import { inputs } from "./lab_state.js";
+import { texts } from "./texts.js";
+
+/** @typedef {import("./lab_state.js").Lab} Lab */
+/** @typedef {import("./lab_state.js").Input} Input */
+/** @typedef {import("./lab_state.js").LabState} LabState */
+
+// Round steps within a decade, evenly spaced on a logarithmic scale.
+const stepsInDecade = [1, 1.5, 2.2, 3.3, 4.7, 6.8];
+
+/** @param {Input} input @param {number} value */
+function sliderPosition(input, value) {
+  const magnitude = Math.abs(value);
+  const last = (input.high - input.low) * stepsInDecade.length;
+  if (!(magnitude > 0)) {
+    return 0;
+  }
+  const position = Math.round((Math.log10(magnitude) - input.low) * stepsInDecade.length);
+  return Math.min(Math.max(position, 0), last);
+}
+
+/** @param {Input} input @param {number} position */
+function sliderMagnitude(input, position) {
+  const decade = Math.floor(position / stepsInDecade.length);
+  return stepsInDecade[position % stepsInDecade.length] * 10 ** (input.low + decade);
+}
+
+/**
+ * @param {Lab} lab
+ * @param {() => Promise<string>} copyLink copies the link to the bar; says how it went
+ */
+export function controlsView(lab, copyLink) {
+  const box = byId("controls");
+  const printValues = byId("print-values");
+  const copyStatus = byId("copy-status");
+  const controls = inputs.map((input) => buildControl(input));
+
+  /** @param {Input} input */
+  function buildControl(input) {
+    const control = document.createElement("div");
+    control.className = "control";
+    const label = texts.inputLabels[input.key];
+    const fieldId = `field-${input.key}`;
+    const refusalId = `refusal-${input.key}`;
+    const fieldLabel = document.createElement("label");
+    fieldLabel.htmlFor = fieldId;
+    fieldLabel.textContent = texts.fieldLabel(label, input.unit);
+    const field = document.createElement("input");
+    Object.assign(field, { id: fieldId, name: input.key, type: "text", autocomplete: "off", spellcheck: false });
+    field.setAttribute("inputmode", "decimal");
+    field.setAttribute("aria-describedby", refusalId);
+    const slider = document.createElement("input");
+    Object.assign(slider, { type: "range", min: 0, max: (input.high - input.low) * stepsInDecade.length, step: 1 });
+    slider.setAttribute("aria-label", texts.sliderLabel(label));
+    const refusal = document.createElement("p");
+    refusal.id = refusalId;
+    refusal.className = "refusal";
+    const row = document.createElement("div");
+    row.className = "control-row";
+    row.append(field, slider);
+    control.append(fieldLabel, row);
+    /** @type {HTMLSelectElement | null} */
+    let material = null;
+
+    if (input.signed) {
+      const reverse = document.createElement("button");
+      reverse.type = "button";
+      reverse.className = "reverse";
+      reverse.textContent = texts.reverse;
+      reverse.setAttribute("aria-label", texts.reverseLabel(input.key));
+      reverse.addEventListener("click", () => lab.snapValue(input.key, -lab.state.entries[input.key].value));
+      row.append(reverse);
+    }
+    if (input.key === "rho") {
+      const select = document.createElement("select");
+      select.id = "material";
+      select.setAttribute("aria-label", texts.material);
+      select.append(new Option(texts.materialPrompt, ""));
+      select.addEventListener("change", () => {
+        if (select.value !== "") {
+          lab.chooseValue(input.key, select.value);
+        }
+      });
+      material = select;
+      control.append(select);
+    }
+    control.append(refusal);
+
+    field.addEventListener("change", () => lab.typeValue(input.key, field.value));
+    field.addEventListener("keydown", (event) => {
+      if (event.key === "Enter") {
+        event.preventDefault();
+        lab.typeValue(input.key, field.value);
+      }
+    });
+    const slide = () => {
+      const sign = input.signed && lab.state.entries[input.key].value < 0 ? -1 : 1;
+      lab.snapValue(input.key, sign * sliderMagnitude(input, Number(slider.value)));
+    };
+    slider.addEventListener("input", slide);
+    slider.addEventListener("keydown", (event) => {
+      const decade = { PageUp: 1, PageDown: -1 }[event.key];
+      if (decade !== undefined) {
+        event.preventDefault();
+        const moved = Number(slider.value) + decade * stepsInDecade.length;
+        slider.value = String(Math.min(Math.max(moved, 0), Number(slider.max)));
+        slide();
+      }
+    });
+    box.append(control);
+    return { input, field, slider, refusal, material };
+  }
+
+  byId("copy-link").addEventListener("click", async () => {
+    copyStatus.textContent = await copyLink();
+  });
+
+  /** @param {LabState} state */
+  function draw(state) {
+    const report = state.shown?.report;
+    if (report === undefined) {
+      return;
+    }
+    for (const { input, field, slider, refusal, material } of controls) {
+      const entry = state.entries[input.key];
+      const refused = state.refusals[input.key];
+      // A refused text typed stays in its field, to be mended.
+      setValue(field, state.drafts[input.key] ?? entry.text);
+      if (refused === "") {
+        field.removeAttribute("aria-invalid");
+      } else {
+        field.setAttribute("aria-invalid", "true");
+      }
+      setText(refusal, refused);
+      setValue(slider, String(sliderPosition(input, entry.value)));
+      setAttributeTo(slider, "aria-valuetext", `${report[input.key].text} ${input.unit}`);
+      if (material !== null) {
+        // The program's list, once it runs.
+        if (material.options.length === 1) {
+          material.append(
+            ...state.materials.map(({ name, text }) => new Option(texts.materialOption(name, text), text)),
+          );
+        }
+        setValue(material, lab.materialOf(entry.value));
+      }
+    }
+    const printed = inputs.map((input) =>
+      texts.printedValue(texts.inputLabels[input.key], report[input.key].text, input.unit),
+    );
+    setText(printValues, printed.join("; "));
+  }
+
+  lab.observe((state, changed) => {
+    if (changed.has("shown") || changed.has("refusals") || changed.has("drafts")) {
+      draw(state);
+    }
+  });
+}

@@ -1,0 +1,170 @@
+// The laboratory's curve: the picture, drawn on again as the bar changes, the
+// cursor at the picture's time, the readings asked, the instant typed; a
+// click on the curve asks for a reading there, a drag moves the time.
+
+import { curveNotes, curvePicture, showNoCurve, widthOf } from "./curve_drawing.js";
+import { byId, inputById, setText, svg } from "./dom.js";
+import { texts } from "./texts.js";
+
+/** @typedef {import("./lab_state.js").Lab} Lab */
+/** @typedef {import("./lab_state.js").LabState} LabState */
+/** @typedef {import("./bridge.js").Reading} Reading */
+/** @typedef {import("./curve_drawing.js").CurvePicture} CurvePicture */
+
+// A pointer that moves less than this, in pixels, clicks.
+const dragThreshold = 4;
+
+/** @param {Lab} lab */
+export function curveView(lab) {
+  const plot = byId("lab-plot");
+  const list = byId("lab-readings");
+  const instantField = inputById("instant");
+  const instantRefusal = byId("instant-refusal");
+  /** @type {CurvePicture | null} */
+  let drawn = null;
+  /** @type {SVGElement | null} */
+  let cursor = null;
+  /** @type {number | null} */
+  let plotWidth = null;
+  let readingsShown = "";
+
+  /** @param {LabState} state */
+  function drawCurve(state) {
+    const shown = state.shown;
+    if (shown === null || state.view !== "lab") {
+      return;
+    }
+    const curve = shown.charging.curve;
+    if (curve === null) {
+      showNoCurve(plot, shown.charging);
+      drawn = null;
+      cursor = null;
+      return;
+    }
+    plotWidth ??= widthOf(plot);
+    const previous = drawn;
+    drawn = curvePicture(curve, shown.readings, plotWidth, previous);
+    if (!drawn.unchanged || cursor === null) {
+      cursor = svg("line", { class: "cursor" });
+      drawn.marks.append(cursor);
+    }
+    const notes = curveNotes(curve);
+    const noted = plot.querySelector(".curve-note") !== null;
+    if (previous === null || previous.picture !== drawn.picture || noted !== notes.length > 0) {
+      plot.replaceChildren(drawn.picture, ...notes);
+    }
+    moveCursor(state);
+  }
+
+  /** @param {LabState} state */
+  function moveCursor(state) {
+    if (drawn !== null && cursor !== null && state.moment !== null) {
+      for (const [key, value] of Object.entries(drawn.cursorAt(state.moment.time.value))) {
+        cursor.setAttribute(key, String(value));
+      }
+    }
+  }
+
+  /** @param {Reading[]} readings */
+  function drawReadings(readings) {
+    const key = JSON.stringify(readings);
+    if (key === readingsShown) {
+      return;
+    }
+    readingsShown = key;
+    list.replaceChildren(
+      ...readings.map((reading) => {
+        const item = document.createElement("li");
+        item.className = reading.clamped ? "clamped" : "plain";
+        const ddp = document.createElement("span");
+        ddp.dataset.instant = reading.instant.text;
+        ddp.dataset.clamped = String(reading.clamped);
+        ddp.textContent = reading.ddp.text;
+        item.append(texts.labReading(reading.instant.text), ddp, texts.volts);
+        if (reading.clamped) {
+          item.append(texts.clamped);
+        }
+        return item;
+      }),
+    );
+  }
+
+  lab.observe((state, changed) => {
+    if (changed.has("shown") || changed.has("view")) {
+      drawCurve(state);
+    } else if (changed.has("moment")) {
+      moveCursor(state);
+    }
+    if (changed.has("shown") && state.shown !== null) {
+      drawReadings(state.shown.readings);
+    }
+    if (changed.has("instantRefusal")) {
+      setText(instantRefusal, state.instantRefusal);
+    }
+  });
+
+  // The width is kept from the last resize, so that a move of a control
+  // does not make the browser lay out the page to learn it.
+  new ResizeObserver(([entry]) => {
+    const width = Math.floor(entry.contentRect.width);
+    plotWidth = width > 0 ? Math.max(300, width) : null;
+    if (plotWidth !== null) {
+      drawCurve(lab.state);
+    }
+  }).observe(plot);
+
+  // The time under a pointer on the curve, or null off it.
+  /** @param {MouseEvent} event */
+  function timeUnder(event) {
+    const picture = plot.querySelector("svg");
+    if (drawn === null || picture === null) {
+      return null;
+    }
+    const box = picture.getBoundingClientRect();
+    return drawn.timeAt(((event.clientX - box.left) / box.width) * picture.viewBox.baseVal.width);
+  }
+
+  /** @type {{ x: number, moved: boolean } | null} */
+  let drag = null;
+  plot.addEventListener("pointerdown", (event) => {
+    drag = { x: event.clientX, moved: false };
+  });
+  plot.addEventListener("pointermove", (event) => {
+    if (drag === null || (!drag.moved && Math.abs(event.clientX - drag.x) < dragThreshold)) {
+      return;
+    }
+    drag.moved = true;
+    const time = timeUnder(event);
+    if (time !== null) {
+      lab.moveToTime(time);
+    }
+  });
+  plot.addEventListener("pointerup", () => {
+    setTimeout(() => (drag = null));
+  });
+  plot.addEventListener("click", (event) => {
+    const time = drag !== null && drag.moved ? null : timeUnder(event);
+    drag = null;
+    if (time !== null) {
+      lab.pickInstant(time);
+    }
+  });
+
+  function addTypedInstant() {
+    if (lab.typeInstant(instantField.value).accepted) {
+      instantField.value = "";
+      instantField.removeAttribute("aria-invalid");
+    } else {
+      instantField.setAttribute("aria-invalid", "true");
+    }
+  }
+
+  byId("add-instant").addEventListener("click", addTypedInstant);
+  instantField.addEventListener("keydown", (event) => {
+    if (event.key === "Enter") {
+      event.preventDefault();
+      addTypedInstant();
+    }
+  });
+  byId("clear-instants").addEventListener("click", () => lab.clearInstants());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quendravo::web {
+
+// What the page is handed: JSON records whose members are named where they
+// are made, so that no order is shared with the page's scripts. A number
+// that JSON cannot write (a NaN, an infinity) is handed as the string
+// JavaScript's Number() reads back: "NaN", "Infinity" or "-Infinity".
+
+// One member of a record: its name and its value, already JSON.
+struct JsonMember {
+    std::string_view name;
+    std::string json;
+};
+
+// Every digit of the double, so that the page holds the very value the
+// program computed.
+std::string jsonNumber(double value);
+std::string jsonString(std::string_view text);
+std::string jsonFlag(bool value);
+std::string jsonRecord(std::span<const JsonMember> members);
+std::string jsonNumbers(std::span<const float> values);
+std::string jsonArray(std::span<const std::string> elements);
+
+// The text as a C string the page frees once it has read it (with the
+// module's _free), so that the module keeps nothing between calls.
+char* handedOver(const std::string& text);
+
+}  // namespace quendravo::web

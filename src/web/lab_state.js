@@ -1,0 +1,318 @@
+// The laboratory's one state, and the rules that change it. Every view is
+// drawn from it: a view calls these actions and redraws when told what
+// changed, and never writes another view's elements. Nothing here touches the
+// page: the program (bridge.js's LabProgram, or a stand-in in a test) reads
+// every number and computes every quantity.
+
+import { readFragment, writeFragment } from "./fragment.js";
+import { texts } from "./texts.js";
+
+/** @typedef {import("./bridge.js").LabProgram} LabProgram */
+/** @typedef {import("./bridge.js").Quantity} Quantity */
+/** @typedef {import("./bridge.js").Read} Read */
+/** @typedef {import("./bridge.js").Evaluation} Evaluation */
+/** @typedef {import("./bridge.js").Reading} Reading */
+/** @typedef {import("./bridge.js").Moment} Moment */
+/** @typedef {import("./bridge.js").Bar} Bar */
+/** @typedef {import("./bridge.js").Material} Material */
+/** @typedef {import("./texts.js").InputKey} InputKey */
+
+/**
+ * The laboratory's inputs: the key in the address, the unit, the decades the
+ * slider spans, whether it has a sign to reverse, and the worked copper bar's
+ * value, which stands when none is given.
+ * @typedef {{ key: InputKey, unit: string, low: number, high: number, signed: boolean, fallback: string }} Input
+ * @type {Input[]}
+ */
+export const inputs = [
+  { key: "B", unit: "T", low: -3, high: 1, signed: true, fallback: "0.5" },
+  { key: "v", unit: "m/s", low: -3, high: 3, signed: true, fallback: "10" },
+  { key: "L", unit: "m", low: -3, high: 2, signed: false, fallback: "2" },
+  { key: "rho", unit: "Ω·m", low: -9, high: -3, signed: false, fallback: "1.7e-8" },
+  { key: "r", unit: "m", low: -4, high: 0, signed: false, fallback: "0.01" },
+];
+
+// The student's time, in seconds, for the picture's whole span.
+export const playSeconds = 4;
+
+/** @typedef {{ text: string, value: number }} Entry */
+/** @typedef {Evaluation & { readings: Reading[] }} Shown */
+
+/**
+ * @typedef {object} LabState
+ * @property {"dialogue" | "lab"} view the view on screen
+ * @property {boolean} opened whether the laboratory has been shown, and so owns the address
+ * @property {Record<InputKey, Entry>} entries each input's text and the value read from it
+ * @property {Record<InputKey, string>} refusals why a value given was not taken, or ""
+ * @property {Partial<Record<InputKey, string>>} drafts a text typed in a field and refused, which the field keeps
+ * @property {Entry[]} instants the instants asked, in order
+ * @property {string} instantRefusal the refusals of the instants given, one a line
+ * @property {Shown | null} shown the report, the curve and the readings, once the program runs
+ * @property {number} position the picture's time as a share of its span, 0 to 1
+ * @property {number} time the picture's time in seconds
+ * @property {boolean} playing
+ * @property {Moment | null} moment the bar at the picture's time
+ * @property {Quantity | null} slowdown how many times slower than the bar the picture plays
+ * @property {Material[]} materials the conductors offered for ρ, once the program runs
+ */
+
+/** @typedef {keyof LabState} Part */
+/** @typedef {(state: LabState, changed: Set<Part>) => void} Observer */
+
+/** @returns {Record<InputKey, string>} */
+function noRefusals() {
+  return { B: "", v: "", L: "", rho: "", r: "" };
+}
+
+/** @param {LabState} state @returns {Bar} */
+export function barOf(state) {
+  const { B, v, L, rho, r } = state.entries;
+  return { B: B.value, v: v.value, L: L.value, rho: rho.value, r: r.value };
+}
+
+/** The picture's span in seconds: the curve's, or none for a bar that does not charge. */
+/** @param {Shown | null} shown */
+export function motionEnd(shown) {
+  return shown !== null && shown.charging.curve !== null ? shown.report.curveEnd.value : 0;
+}
+
+/** Why nothing charges, or "" when the ends charge along the curve. */
+/** @param {Shown} shown */
+export function stillness(shown) {
+  return texts.noCharging[shown.charging.charging] ?? "";
+}
+
+/**
+ * The laboratory's state with its actions.
+ * @param {() => LabProgram | null} programOf the program, once it runs
+ */
+export function createLab(programOf) {
+  /** @type {LabState} */
+  const state = {
+    view: "dialogue",
+    opened: false,
+    entries: /** @type {Record<InputKey, Entry>} */ ({}),
+    refusals: noRefusals(),
+    drafts: {},
+    instants: [],
+    instantRefusal: "",
+    shown: null,
+    position: 0,
+    time: 0,
+    playing: false,
+    moment: null,
+    slowdown: null,
+    materials: [],
+  };
+  /** @type {Observer[]} */
+  const observers = [];
+
+  /** @returns {LabProgram} */
+  const program = () => {
+    const running = programOf();
+    if (running === null) {
+      throw new Error("the laboratory's program has not started");
+    }
+    return running;
+  };
+
+  /** @param {InputKey} key */
+  const fallbackOf = (key) => {
+    const text = inputs.find((input) => input.key === key)?.fallback ?? "";
+    return { text, value: program().read(text).value };
+  };
+
+  /** The moment and the time it is drawn at, from the position; for a still bar, t = 0. */
+  const moveTime = () => {
+    if (state.shown === null) {
+      return;
+    }
+    const end = motionEnd(state.shown);
+    if (end === 0) {
+      state.time = 0;
+      state.playing = false;
+    }
+    state.moment = program().momentAt(barOf(state), state.time);
+  };
+
+  const evaluate = () => {
+    const bar = barOf(state);
+    const evaluation = program().evaluate(bar);
+    const readings = state.instants.map((instant) => program().readingAt(bar, instant.value));
+    state.shown = { ...evaluation, readings };
+    const end = motionEnd(state.shown);
+    state.slowdown = end > 0 ? program().snap(playSeconds / end) : null;
+    state.time = end * state.position;
+    moveTime();
+  };
+
+  /**
+   * Applies the changes, works out what follows from them and tells every
+   * observer what changed.
+   * @param {Partial<LabState>} changes
+   */
+  const update = (changes) => {
+    const changed = /** @type {Set<Part>} */ (new Set(Object.keys(changes)));
+    Object.assign(state, changes);
+    const ready = programOf() !== null && Object.keys(state.entries).length === inputs.length;
+    if (ready && (changed.has("entries") || changed.has("instants") || state.shown === null)) {
+      evaluate();
+      changed.add("shown").add("time").add("moment").add("slowdown");
+    } else if (ready && changed.has("time")) {
+      moveTime();
+      changed.add("moment");
+    }
+    for (const observer of observers) {
+      observer(state, changed);
+    }
+  };
+
+  /** @param {InputKey} key @param {Entry} entry */
+  const setEntry = (key, entry) =>
+    update({
+      entries: { ...state.entries, [key]: entry },
+      refusals: { ...state.refusals, [key]: "" },
+      drafts: { ...state.drafts, [key]: undefined },
+    });
+
+  return {
+    state,
+    /** @param {Observer} observer */
+    observe(observer) {
+      observers.push(observer);
+    },
+    /** Once the program runs: the worked bar, until something else is given. */
+    start() {
+      const entries = /** @type {Record<InputKey, Entry>} */ ({});
+      for (const input of inputs) {
+        entries[input.key] = state.entries[input.key] ?? fallbackOf(input.key);
+      }
+      update({ entries, materials: program().materials() });
+    },
+    /**
+     * A field's text, taken if the console takes it; otherwise the field keeps
+     * it and says why.
+     * @param {InputKey} key @param {string} text
+     */
+    typeValue(key, text) {
+      const read = program().read(text);
+      if (read.accepted) {
+        setEntry(key, { text, value: read.value });
+      } else {
+        update({ refusals: { ...state.refusals, [key]: read.text }, drafts: { ...state.drafts, [key]: text } });
+      }
+    },
+    /** A value from a slider, a reversal or a material: the nearest whose written form reads back. */
+    /** @param {InputKey} key @param {number} value */
+    snapValue(key, value) {
+      const read = program().snap(value);
+      setEntry(key, { text: read.text, value: read.value });
+    },
+    /** @param {InputKey} key @param {string} text */
+    chooseValue(key, text) {
+      const read = program().read(text);
+      setEntry(key, { text: read.text, value: read.value });
+    },
+    /** The material whose resistivity is this value, by its resistivity as typed, or "". */
+    /** @param {number} value */
+    materialOf(value) {
+      return state.materials.find((material) => material.value === value)?.text ?? "";
+    },
+    /** @param {string} text @returns {Read} */
+    typeInstant(text) {
+      const read = program().read(text);
+      if (read.accepted) {
+        update({ instants: [...state.instants, { text, value: read.value }], instantRefusal: "" });
+      } else {
+        update({ instantRefusal: read.text });
+      }
+      return read;
+    },
+    /** @param {number} time */
+    pickInstant(time) {
+      const read = program().snap(time);
+      update({ instants: [...state.instants, { text: read.text, value: read.value }] });
+    },
+    clearInstants() {
+      update({ instants: [] });
+    },
+    /**
+     * The bar a link gives. A value left blank, as an empty answer at the
+     * console, lets the worked bar's value stand; a refused one does too, and
+     * says why. Returns whether the link gives anything.
+     * @param {string} fragment
+     */
+    adoptFragment(fragment) {
+      const given = readFragment(fragment);
+      const entries = /** @type {Record<InputKey, Entry>} */ ({});
+      const refusals = noRefusals();
+      for (const input of inputs) {
+        const piece = given.values.get(input.key);
+        const read = piece?.text === undefined ? null : program().read(piece.text);
+        if (piece?.text !== undefined && read?.accepted) {
+          entries[input.key] = { text: piece.text, value: read.value };
+        } else {
+          entries[input.key] = fallbackOf(input.key);
+          refusals[input.key] = piece?.refusal ?? (read === null || read.blank ? "" : read.text);
+        }
+      }
+      /** @type {Entry[]} */
+      const instants = [];
+      const instantRefusals = [];
+      for (const piece of given.instants) {
+        const read = piece.text === undefined ? null : program().read(piece.text);
+        if (piece.text !== undefined && read?.accepted) {
+          instants.push({ text: piece.text, value: read.value });
+        } else if (piece.refusal !== undefined || !read?.blank) {
+          instantRefusals.push(piece.refusal ?? read?.text);
+        }
+      }
+      update({ entries, refusals, drafts: {}, instants, instantRefusal: instantRefusals.join("\n") });
+      return given.given;
+    },
+    /** The fragment that gives the bar in force. */
+    fragment() {
+      return writeFragment(
+        inputs.map((input) => [input.key, state.entries[input.key].text]),
+        state.instants.map((instant) => instant.text),
+      );
+    },
+    /**
+     * The dialogue's bar, by the texts it wrote, and the instants it was asked.
+     * @param {Record<string, Quantity>} written @param {Entry[]} instants
+     */
+    adoptBar(written, instants) {
+      const entries = /** @type {Record<InputKey, Entry>} */ ({});
+      for (const input of inputs) {
+        const text = written[input.key].text;
+        entries[input.key] = { text, value: program().read(text).value };
+      }
+      update({ entries, refusals: noRefusals(), drafts: {}, instants });
+    },
+    /** @param {"dialogue" | "lab"} view */
+    showView(view) {
+      update(view === "lab" ? { view, opened: true } : { view });
+    },
+    /** The picture's time as a share of its span; playing or not. */
+    /** @param {number} position @param {boolean} playing */
+    moveTo(position, playing) {
+      const end = motionEnd(state.shown);
+      const share = Math.min(Math.max(position, 0), 1);
+      update({ position: share, time: end * share, playing: playing && end > 0 });
+    },
+    /** A time picked on the curve: the picture stops there. */
+    /** @param {number} time */
+    moveToTime(time) {
+      const end = motionEnd(state.shown);
+      if (end > 0) {
+        update({ position: Math.min(Math.max(time, 0), end) / end, time, playing: false });
+      }
+    },
+    /** @param {boolean} playing */
+    play(playing) {
+      update({ playing: playing && motionEnd(state.shown) > 0 });
+    },
+  };
+}
+
+/** @typedef {ReturnType<typeof createLab>} Lab */

@@ -1,0 +1,124 @@
+// The page around the program: the dialogue's view and the laboratory's,
+// wired to the one laboratory state. Every text of the dialogue and every
+// number comes from the program (bridge.js); these scripts lay them out and
+// draw them.
+
+import { startLabProgram } from "./bridge.js";
+import { controlsView } from "./controls_view.js";
+import { curveView } from "./curve_view.js";
+import { dialogueView } from "./dialogue_view.js";
+import { byId, note } from "./dom.js";
+import { createLab } from "./lab_state.js";
+import { pictureView } from "./picture_view.js";
+import { reportView } from "./report_view.js";
+import { texts } from "./texts.js";
+
+/** @type {import("./bridge.js").LabProgram | null} */
+let program = null;
+const lab = createLab(() => program);
+
+// The two views, as tabs.
+const tabs = [byId("tab-dialogue"), byId("tab-lab")];
+/** @type {Array<"dialogue" | "lab">} */
+const tabViews = ["dialogue", "lab"];
+
+lab.observe((state, changed) => {
+  if (!changed.has("view")) {
+    return;
+  }
+  tabs.forEach((tab, i) => {
+    const selected = tabViews[i] === state.view;
+    tab.setAttribute("aria-selected", String(selected));
+    tab.tabIndex = selected ? 0 : -1;
+    byId(tab.getAttribute("aria-controls") ?? "").hidden = !selected;
+  });
+});
+
+/** @param {number} i @param {boolean} focus */
+function selectTab(i, focus) {
+  lab.showView(tabViews[i]);
+  if (focus) {
+    tabs[i].focus();
+  }
+}
+
+tabs.forEach((tab, i) => {
+  tab.addEventListener("click", () => selectTab(i, false));
+  tab.addEventListener("keydown", (event) => {
+    /** @type {Record<string, number>} */
+    const moves = { ArrowRight: 1, ArrowLeft: -1, Home: -i, End: tabs.length - 1 - i };
+    if (event.key in moves) {
+      event.preventDefault();
+      selectTab((i + moves[event.key] + tabs.length) % tabs.length, true);
+    }
+  });
+});
+
+// The address follows the laboratory once it has been shown and its
+// controls rest: a slider dragged would otherwise replace it on every move,
+// which browsers throttle.
+const addressDelayMillis = 150;
+/** @type {ReturnType<typeof setTimeout> | undefined} */
+let addressUpdate;
+
+function updateAddressNow() {
+  clearTimeout(addressUpdate);
+  addressUpdate = undefined;
+  history.replaceState(null, "", lab.fragment());
+}
+
+lab.observe((state, changed) => {
+  if (state.opened && state.shown !== null && (changed.has("shown") || changed.has("opened"))) {
+    clearTimeout(addressUpdate);
+    addressUpdate = setTimeout(updateAddressNow, addressDelayMillis);
+  }
+});
+
+async function copyLink() {
+  if (addressUpdate !== undefined) {
+    updateAddressNow();
+  }
+  try {
+    await navigator.clipboard.writeText(location.href);
+    return texts.linkCopied;
+  } catch {
+    return texts.linkShown(location.href);
+  }
+}
+
+reportView(lab);
+controlsView(lab, copyLink);
+curveView(lab);
+pictureView(lab);
+const dialogue = dialogueView((inputs, readings) => {
+  if (program === null) {
+    return;
+  }
+  lab.adoptBar(
+    inputs,
+    readings.map((reading) => ({ text: reading.instant.text, value: reading.instant.value })),
+  );
+  selectTab(1, true);
+});
+
+function startLab() {
+  return startLabProgram()
+    .then((started) => {
+      program = started;
+      lab.start();
+      if (lab.adoptFragment(location.hash)) {
+        selectTab(1, false);
+      }
+    })
+    .catch((error) => {
+      byId("lab-plot").replaceChildren(note("no-curve", texts.labFailed(error)));
+    });
+}
+
+// A link to a bar opens on the laboratory, which then starts first;
+// otherwise the dialogue's first prompt comes first.
+if (location.hash.length > 1) {
+  startLab().then(dialogue.start);
+} else {
+  dialogue.start().then(startLab);
+}

@@ -1,0 +1,118 @@
+#include "web/page_records.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "dialogue/number_writer.hpp"
+#include "web/axis_ticks.hpp"
+#include "web/json_record.hpp"
+
+namespace quendravo::web {
+
+namespace {
+
+// Points of the curve, from the start to the curve's end.
+constexpr std::size_t kCurvePoints = 201;
+
+// The names the page knows each kind of charging by.
+constexpr std::array kChargingNames{
+    std::pair{Charging::alongCurve, "alongCurve"},
+    std::pair{Charging::noForce, "noForce"},
+    std::pair{Charging::noValue, "noValue"},
+    std::pair{Charging::noFiniteTime, "noFiniteTime"},
+};
+
+std::string_view chargingName(const Charging charging) {
+    for (const auto& [kind, name] : kChargingNames) {
+        if (kind == charging) {
+            return name;
+        }
+    }
+    return "";
+}
+
+std::string axisRecord(const float end) {
+    constexpr double kTenfold = 10.0;
+    const AxisTicks axis = axisTicks(end);
+    const double scale = std::pow(kTenfold, axis.exponent);
+    std::vector<std::string> labels(axis.ticks.size());
+    std::transform(axis.ticks.begin(), axis.ticks.end(), labels.begin(), [scale](const float tick) {
+        return jsonString(written(static_cast<float>(static_cast<double>(tick) / scale)));
+    });
+    const std::array members{
+        JsonMember{"ticks", jsonNumbers(axis.ticks)},
+        JsonMember{"prefix", jsonString(axis.prefix)},
+        JsonMember{"labels", jsonArray(labels)},
+    };
+    return jsonRecord(members);
+}
+
+std::string curveRecord(const BarQuantities& bar) {
+    std::array<float, kCurvePoints> times{};
+    std::array<float, kCurvePoints> volts{};
+    const float end = bar.timeToDdpMax * kCurveSpan;
+    const auto intervals = static_cast<float>(kCurvePoints - 1);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        times.at(i) = end * static_cast<float>(i) / intervals;
+        volts.at(i) = ddpAt(bar, times.at(i)).value;
+    }
+    const std::array axes{JsonMember{"time", axisRecord(end)}, JsonMember{"volts", axisRecord(bar.femmax)}};
+    const std::array members{
+        JsonMember{"times", jsonNumbers(times)},
+        JsonMember{"volts", jsonNumbers(volts)},
+        JsonMember{"femmax", jsonNumber(static_cast<double>(bar.femmax))},
+        JsonMember{"timeToDdpMax", jsonNumber(static_cast<double>(bar.timeToDdpMax))},
+        JsonMember{"timeConstant", jsonNumber(static_cast<double>(timeConstantOf(bar)))},
+        JsonMember{"axes", jsonRecord(axes)},
+    };
+    return jsonRecord(members);
+}
+
+}  // namespace
+
+std::string written(const float value) {
+    std::ostringstream text;
+    text << WrittenNumber{value};
+    return text.str();
+}
+
+std::string jsonQuantity(const float value) {
+    const std::array members{
+        JsonMember{"value", jsonNumber(static_cast<double>(value))},
+        JsonMember{"text", jsonString(written(value))},
+    };
+    return jsonRecord(members);
+}
+
+std::string quantitiesRecord(const std::span<const NamedValue> values) {
+    std::vector<JsonMember> members(values.size());
+    std::transform(values.begin(), values.end(), members.begin(), [](const NamedValue& each) {
+        return JsonMember{each.name, jsonQuantity(each.value)};
+    });
+    return jsonRecord(members);
+}
+
+std::string chargingRecord(const BarQuantities& bar) {
+    const Charging charging = chargingOf(bar);
+    const std::array members{
+        JsonMember{"charging", jsonString(chargingName(charging))},
+        JsonMember{"curve", hasChargingCurve(charging) ? curveRecord(bar) : "null"},
+    };
+    return jsonRecord(members);
+}
+
+std::string readingRecord(const float instant, const DdpReading& reading) {
+    const std::array members{
+        JsonMember{"instant", jsonQuantity(instant)},
+        JsonMember{"ddp", jsonQuantity(reading.value)},
+        JsonMember{"clamped", jsonFlag(reading.clamped)},
+    };
+    return jsonRecord(members);
+}
+
+}  // namespace quendravo::web

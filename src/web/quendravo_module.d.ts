@@ -1,0 +1,52 @@
+// The page's module as its emscripten glue (quendravo-web.js) declares it:
+// a global factory, one instance for each run and one for the laboratory.
+
+/** What the page's program calls back, through page_library.js. */
+interface QuendravoPageHandlers {
+  typedBytes(capacity: number): Promise<Uint8Array>;
+  written(stream: string, bytes: Uint8Array): void;
+  keyPressed(hint: string): Promise<void>;
+  bar(record: string): void;
+  reading(record: string): void;
+  ended(status: number): void;
+}
+
+interface QuendravoModule {
+  HEAPU8: Uint8Array;
+  _malloc(size: number): number;
+  _free(pointer: number): void;
+  // Each returns a JSON record the caller frees.
+  _quendravo_lab_read(text: number, count: number): number;
+  _quendravo_lab_snap(value: number): number;
+  _quendravo_lab_materials(): number;
+  _quendravo_lab_evaluate(
+    magneticField: number,
+    speed: number,
+    length: number,
+    resistivity: number,
+    radius: number,
+  ): number;
+  _quendravo_lab_reading(
+    magneticField: number,
+    speed: number,
+    length: number,
+    resistivity: number,
+    radius: number,
+    instant: number,
+  ): number;
+  _quendravo_lab_moment(
+    magneticField: number,
+    speed: number,
+    length: number,
+    resistivity: number,
+    radius: number,
+    time: number,
+  ): number;
+}
+
+interface QuendravoOptions {
+  noInitialRun?: boolean;
+  page?: QuendravoPageHandlers;
+}
+
+declare function createQuendravo(options: QuendravoOptions): Promise<QuendravoModule>;

@@ -1,0 +1,156 @@
+// Every Italian text the page's scripts write, keyed by what it says; the
+// numbers in them come written by the program. A text that takes values is a
+// function of them.
+
+/** @typedef {"B" | "v" | "L" | "rho" | "r"} InputKey */
+
+export const texts = {
+  // The laboratory's inputs, by their key in the address.
+  /** @type {Record<InputKey, string>} */
+  inputLabels: {
+    B: "Campo magnetico B",
+    v: "Velocità v",
+    L: "Lunghezza L",
+    rho: "Resistività ρ",
+    r: "Raggio r",
+  },
+  /** @param {string} label @param {string} unit */
+  fieldLabel: (label, unit) => `${label} (${unit})`,
+  /** @param {string} label */
+  sliderLabel: (label) => `${label}, scala logaritmica`,
+  reverse: "Inverti il verso",
+  /** @param {string} key */
+  reverseLabel: (key) => `Inverti il verso di ${key}`,
+  material: "Materiale",
+  materialPrompt: "Materiale…",
+  /** @param {string} name @param {string} value */
+  materialOption: (name, value) => `${name} (${value} Ω·m)`,
+  /** @param {string} label @param {string} value @param {string} unit */
+  printedValue: (label, value, unit) => `${label} = ${value} ${unit}`,
+  linkCopied: "Link copiato.",
+  /** @param {string} address */
+  linkShown: (address) => `Link: ${address}`,
+
+  // Refusals of a link's own writing, before any number is read.
+  /** @param {string} piece */
+  badPercent: (piece) =>
+    `Il link non si legge: in «${piece}» il segno % va seguito da due cifre esadecimali che formino un carattere.`,
+  /** @param {string} piece */
+  nulInLink: (piece) => `Il link non si legge: «${piece}» contiene il carattere nullo (%00).`,
+
+  // The dialogue view.
+  sessionEnded: "Sessione terminata. Ricomincia per una nuova.",
+  /** @param {unknown} error */
+  programFailed: (error) => `Impossibile avviare il programma: ${error}`,
+  /** @param {unknown} error */
+  labFailed: (error) => `Impossibile avviare il laboratorio: ${error}`,
+
+  // The curve.
+  curveTitle: "Curva di carica: ddp agli estremi nel tempo",
+  /** @param {string} prefix */
+  timeAxis: (prefix) => `t (${prefix}s)`,
+  /** @param {string} prefix */
+  voltAxis: (prefix) => `ddp (${prefix}V)`,
+  femmaxMark: "femmax",
+  timeConstantMark: "τ = RC",
+  ddpMaxMark: "t ddpmax",
+  /** @param {string} instant @param {string} volts */
+  reading: (instant, volts) => `${instant} s: ${volts} V`,
+  /** @param {string} instant */
+  labReading: (instant) => `t = ${instant} s: ddp = `,
+  volts: " V",
+  clamped: " (femmax raggiunta)",
+  /** @param {string} why */
+  noCurve: (why) => `Nessuna curva da disegnare: ${why}.`,
+  // Why a curve falls: the same charging, the other end positive.
+  reversedPolarity:
+    "Con femmax negativa v × B lungo la sbarra punta verso l'altro estremo: " +
+    "è quello a caricarsi positivamente, e la ddp scende da 0 a femmax lungo la stessa curva.",
+  negativeLength: "Una lunghezza negativa non ha significato fisico: i valori seguono l'aritmetica.",
+  /** Why the ends do not charge, for the curve and the picture alike, by the model's kind of charging. */
+  /** @type {Record<string, string>} */
+  noCharging: {
+    noForce: "con B, v o L pari a zero nessuna forza separa le cariche",
+    noValue: "con questi valori la ddp o il tempo di carica non hanno valore",
+    noFiniteTime: "con questi valori il tempo di carica non è un numero finito e positivo",
+  },
+
+  // The report: each quantity's name, and why a value has no number.
+  /** @type {Record<string, string>} */
+  quantityNames: {
+    baseArea: "Area di base",
+    resistance: "Resistenza",
+    femmax: "Forza elettromotrice massima",
+    capacitance: "Capacità",
+    distanceToDdpMax: "Distanza percorsa fino alla ddpmax",
+    timeToDdpMax: "Tempo per raggiungere la ddpmax",
+    timeConstant: "Costante di tempo",
+  },
+  /** @param {string} field */
+  inducedFieldNote: (field) => `dove E = q · v · B / q = ${field} V/m è il campo indotto nella sbarra.`,
+  radiusTooLarge: "r² supera il più grande numero rappresentabile.",
+  inputNotANumber: "Un valore d'ingresso non è un numero.",
+  zeroRadius: "Il raggio è zero: l'area di base è nulla e L / A è una divisione per zero.",
+  zeroFemmax: "Con femmax nulla (B, v o L zero) la capacità è 0 / 0: non ha valore.",
+  overflow: "Il risultato supera il più grande numero rappresentabile, o un fattore è infinito.",
+  noValue: "Un fattore non ha valore, oppure il calcolo contiene 0 × ∞ o ∞ / ∞: il risultato non ha valore.",
+
+  // The bar in motion.
+  pictureTitle: "La sbarra che si muove nel campo magnetico",
+  fieldIn: "B entra nel foglio",
+  fieldOut: "B esce dal foglio",
+  fieldZero: "B nullo",
+  swept: "S ∥ B",
+  /** @param {string} radius */
+  radius: (radius) => `r = ${radius} m`,
+  velocity: "v",
+  magneticForce: "q v × B",
+  electricForce: "q E",
+  upperEnd: "superiore",
+  lowerEnd: "inferiore",
+  /** @param {string} time @param {string} ddp @param {string} percent @param {string} end */
+  moment: (time, ddp, percent, end) =>
+    `Al tempo ${time} s la ddp vale ${ddp} V, il ${percent} % di femmax; l'estremo ${end} della sbarra è positivo.`,
+  notCharging: "La sbarra non si carica.",
+  /** @param {string} why */
+  stillPicture: (why) => `${why[0].toUpperCase()}${why.slice(1)}: l'immagine resta ferma.`,
+  /** @param {string} atoms @param {string} diameter */
+  atomScale: (atoms, diameter) => `(${atoms} volte il diametro di un atomo, circa ${diameter} m)`,
+  /** @param {string} time */
+  timeValue: (time) => `${time} s`,
+  reducedMotion: "Movimento ridotto: il tempo avanza solo con il cursore del tempo o trascinando sulla curva.",
+  /** @param {string} factor */
+  slowedDown: (factor) => `Riproduci: rallentato ${factor} volte.`,
+};
+
+// The page's own words, written into the page when it is made
+// (page_texts.mjs), so that they are there before any script runs.
+/** @type {Record<string, string>} */
+export const pageTexts = {
+  topic: "la fem indotta in una sbarra che si muove in un campo magnetico",
+  views: "Viste",
+  dialogue: "Dialogo",
+  laboratory: "Laboratorio",
+  answer: "Risposta",
+  restart: "Ricomincia",
+  openInLab: "Apri nel laboratorio",
+  chargingCurve: "Curva di carica",
+  barCharging: "Carica della sbarra",
+  curveAfterResults: "La curva compare dopo i risultati.",
+  instant: "Istante t (s)",
+  addInstant: "Calcola la ddp",
+  clearInstants: "Cancella le letture",
+  curveHint: "Oppure fare clic o toccare la curva nell'istante voluto.",
+  readings: "Letture",
+  barInField: "La sbarra nel campo",
+  play: "Riproduci",
+  backToStart: "Torna a t = 0",
+  time: "Tempo",
+  simulatedTime: "Tempo simulato",
+  ddpAtEnds: "ddp agli estremi",
+  shareOfFemmax: "Frazione di femmax",
+  distanceCovered: "Distanza percorsa (v t)",
+  values: "Valori",
+  copyLink: "Copia link",
+  report: "Resoconto",
+};

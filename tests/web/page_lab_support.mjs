@@ -1,0 +1,72 @@
+// What the laboratory's tests share: the laboratory opened on a link, what
+// it shows, the console's own reading to compare with, the picture's marks
+// and its time slider.
+
+import { execFileSync } from "node:child_process";
+import path from "node:path";
+
+import { openPage, pageDir } from "./page_support.mjs";
+
+export const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
+
+export function labAddress(served, fragment) {
+  return `${served.origin}/#${fragment}`;
+}
+
+export async function openLab(served, fragment, contextOptions = {}) {
+  const opened = await openPage(served, labAddress(served, fragment), contextOptions);
+  await waitForLab(opened.page);
+  return opened;
+}
+
+export function waitForLab(page) {
+  return page.waitForFunction(() => {
+    const view = document.getElementById("view-lab");
+    const femmax = document.querySelector("[data-quantity=femmax]");
+    const time = document.querySelector("[data-quantity=time]");
+    return !view.hidden && femmax.textContent !== "" && time.textContent !== "";
+  });
+}
+
+export function shownQuantities(page) {
+  return page.$$eval("[data-quantity]", (elements) =>
+    Object.fromEntries(elements.map((element) => [element.dataset.quantity, element.textContent])),
+  );
+}
+
+export function shownReadings(page) {
+  return page.$$eval("#view-lab [data-instant]", (elements) =>
+    elements.map((element) => ({
+      instant: element.dataset.instant,
+      clamped: element.dataset.clamped,
+      ddp: element.textContent,
+    })),
+  );
+}
+
+// The console program's reading at an instant: quendravo.js, the program
+// itself under node, beside the page it was built with.
+export function consoleReading(bar, instant) {
+  const program = path.join(path.resolve(pageDir), "..", "quendravo.js");
+  const output = execFileSync(process.execPath, [program], {
+    input: `${bar.join(" ")}\ns\n${instant}\nn\n`,
+  }).toString();
+  return output.match(/la ddp vale (\S+) V/)[1];
+}
+
+export function chargeMarks(page) {
+  return page.$$eval("[data-charge]", (marks) =>
+    marks.map((mark) => ({ sign: mark.dataset.charge, y: Number(mark.getAttribute("y")) })),
+  );
+}
+
+export async function setTimeSlider(page, position) {
+  await page.$eval(
+    "[name=time]",
+    (slider, value) => {
+      slider.value = String(value);
+      slider.dispatchEvent(new Event("input", { bubbles: true }));
+    },
+    position,
+  );
+}

@@ -1,0 +1,166 @@
+// The laboratory's state and its rules, on a stand-in for the program: a
+// reader that takes plain decimal numbers and refuses the rest.
+
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+
+import { createLab } from "../../../src/web/lab_state.js";
+
+const blanks = /^[ \t\n\r\v\f]*$/;
+const decimal = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
+
+/** What the console would do with the text, as far as these rules care. */
+function read(text) {
+  const kept = text.replace(/^[ \t\n\r\v\f]+|[ \t\n\r\v\f]+$/g, "");
+  if (decimal.test(kept)) {
+    const value = Math.fround(Number(kept));
+    return { accepted: true, blank: false, value, text: String(value) };
+  }
+  return { accepted: false, blank: blanks.test(text), value: 0, text: `refused "${kept}"` };
+}
+
+const quantity = (value) => ({ value, text: String(value) });
+
+const standIn = {
+  read,
+  snap: (value) => read(String(value)),
+  materials: () => [{ name: "rame", text: "1.7e-8", value: Math.fround(1.7e-8) }],
+  evaluate: (bar) => ({
+    report: {
+      ...Object.fromEntries(Object.entries(bar).map(([key, value]) => [key, quantity(value)])),
+      curveEnd: quantity(bar.B === 0 ? NaN : 8),
+    },
+    charging: bar.B === 0 ? { charging: "noForce", curve: null } : { charging: "alongCurve", curve: {} },
+  }),
+  readingAt: (bar, instant) => ({ instant: quantity(instant), ddp: quantity(bar.B * instant), clamped: false }),
+  momentAt: (bar, time) => ({ time: quantity(time), ddp: quantity(bar.B * time), clamped: false }),
+};
+
+function startedLab() {
+  const lab = createLab(() => standIn);
+  const seen = [];
+  lab.observe((state, changed) => seen.push([...changed].sort()));
+  lab.start();
+  return { lab, seen };
+}
+
+const copperTexts = { B: "0.5", v: "10", L: "2", rho: "1.7e-8", r: "0.01" };
+const textsOf = (lab) => Object.fromEntries(Object.entries(lab.state.entries).map(([key, entry]) => [key, entry.text]));
+
+describe("a link's bar", () => {
+  test("a value left empty or blank lets the worked bar's value stand, with no refusal", () => {
+    for (const fragment of ["#B=", "#B=%20%09", "#v=10&B="]) {
+      const { lab } = startedLab();
+      assert.equal(lab.adoptFragment(fragment), true);
+      assert.deepEqual(textsOf(lab), copperTexts, fragment);
+      assert.deepEqual(Object.values(lab.state.refusals), ["", "", "", "", ""], fragment);
+    }
+  });
+
+  test("a refused value stands on the worked bar's and says why: the reader's words, or the link's", () => {
+    const { lab } = startedLab();
+    lab.adoptFragment("#B=abc&v=%zz&L=3");
+    assert.deepEqual(textsOf(lab), { ...copperTexts, L: "3" });
+    assert.equal(lab.state.refusals.B, 'refused "abc"');
+    assert.match(lab.state.refusals.v, /«%zz»/);
+    assert.equal(lab.state.refusals.L, "");
+  });
+
+  test("a + reaches the reader as a +", () => {
+    const { lab } = startedLab();
+    lab.adoptFragment("#B=+0.25&v=%2B4&t=%2B1");
+    assert.deepEqual(
+      [lab.state.entries.B, lab.state.entries.v],
+      [
+        { text: "+0.25", value: 0.25 },
+        { text: "+4", value: 4 },
+      ],
+    );
+    assert.deepEqual(lab.state.instants, [{ text: "+1", value: 1 }]);
+  });
+
+  test("empty instants are blanks, skipped; a refused one is named, one a line", () => {
+    const { lab } = startedLab();
+    lab.adoptFragment("#t=1,,2,");
+    assert.deepEqual(
+      lab.state.instants.map((instant) => instant.value),
+      [1, 2],
+    );
+    assert.equal(lab.state.instantRefusal, "");
+    lab.adoptFragment("#t=x,3,%");
+    assert.deepEqual(
+      lab.state.instants.map((instant) => instant.value),
+      [3],
+    );
+    assert.match(lab.state.instantRefusal, /^refused "x"\n.*«%»/);
+  });
+
+  test("the fragment written gives back the bar and its instants", () => {
+    const { lab } = startedLab();
+    lab.adoptFragment("#B=+0.25&v=-3&t=1,%2B2");
+    const again = startedLab().lab;
+    again.adoptFragment(lab.fragment());
+    assert.deepEqual(again.state.entries, lab.state.entries);
+    assert.deepEqual(again.state.instants, lab.state.instants);
+  });
+});
+
+describe("the controls' rules", () => {
+  test("a refused text typed stays as typed, with the refusal, until the value is taken", () => {
+    const { lab } = startedLab();
+    lab.typeValue("B", "1,5");
+    assert.deepEqual(
+      [lab.state.entries.B.text, lab.state.drafts.B, lab.state.refusals.B],
+      ["0.5", "1,5", 'refused "1,5"'],
+    );
+    lab.typeValue("B", " 1.5 ");
+    assert.deepEqual(
+      [lab.state.entries.B, lab.state.drafts.B, lab.state.refusals.B],
+      [{ text: " 1.5 ", value: 1.5 }, undefined, ""],
+    );
+  });
+
+  test("a material is named by the resistivity in force, as typed, or by nothing", () => {
+    const { lab } = startedLab();
+    assert.equal(lab.materialOf(lab.state.entries.rho.value), "1.7e-8");
+    lab.typeValue("rho", "2e-8");
+    assert.equal(lab.materialOf(lab.state.entries.rho.value), "");
+  });
+
+  test("a typed instant is read; a refused one leaves the instants as they were", () => {
+    const { lab } = startedLab();
+    assert.equal(lab.typeInstant("2").accepted, true);
+    assert.equal(lab.typeInstant("").accepted, false);
+    assert.deepEqual(lab.state.instants, [{ text: "2", value: 2 }]);
+    assert.deepEqual(
+      lab.state.shown?.readings.map((reading) => reading.ddp.value),
+      [1],
+    );
+    lab.clearInstants();
+    assert.deepEqual(lab.state.shown?.readings, []);
+  });
+});
+
+describe("the picture's time", () => {
+  test("the time is a share of the curve's span, kept as the bar changes", () => {
+    const { lab, seen } = startedLab();
+    lab.moveTo(0.25, false);
+    assert.deepEqual([lab.state.time, lab.state.moment?.time.value], [2, 2]);
+    assert.deepEqual(seen.at(-1), ["moment", "playing", "position", "time"]);
+    lab.moveToTime(6);
+    assert.deepEqual([lab.state.position, lab.state.time], [0.75, 6]);
+    lab.snapValue("B", 1);
+    assert.equal(lab.state.time, 6);
+    assert.ok(seen.at(-1).includes("shown"));
+  });
+
+  test("a bar that does not charge stands still at t = 0 and does not play", () => {
+    const { lab } = startedLab();
+    lab.moveTo(0.5, true);
+    assert.equal(lab.state.playing, true);
+    lab.typeValue("B", "0");
+    assert.deepEqual([lab.state.time, lab.state.playing, lab.state.moment?.time.value], [0, false, 0]);
+    lab.play(true);
+    assert.equal(lab.state.playing, false);
+  });
+});

@@ -506,7 +506,7 @@ std::string widthName(const testing::TestParamInfo<unsigned short>& info) {
     return std::to_string(info.param) + "_columns";
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, LineEditingAtAWidth, testing::Values(20, 40, 75, 200), widthName);
+INSTANTIATE_TEST_SUITE_P(Widths, LineEditingAtAWidth, testing::Values(20, 27, 40, 75, 200), widthName);
 
 // A resize during a read draws the prompt and the line again at once, at
 // the new width, from the prompt's first row at the old one.

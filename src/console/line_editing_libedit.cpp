@@ -298,7 +298,8 @@ int widthOf(const wchar_t code) {
 // The part of `prompt`, drawn from the start of a row, that stands on its
 // last row at this width: where the edited line begins, and all the editor
 // needs to draw it. Handed the whole prompt, it would draw a prompt wider
-// than the terminal from where the cursor stands, a second time.
+// than the terminal from where the cursor stands, a second time. A prompt
+// that fills its last row leaves none: the line begins on the next row.
 std::wstring lastRow(const std::wstring_view prompt, const int columns) {
     std::size_t rowStart = 0;
     int column = 0;
@@ -310,7 +311,7 @@ std::wstring lastRow(const std::wstring_view prompt, const int columns) {
         }
         column += width;
     }
-    return std::wstring(prompt.substr(rowStart));
+    return column == columns ? std::wstring() : std::wstring(prompt.substr(rowStart));
 }
 
 // How many rows above the edited line's first row the prompt begins.

@@ -67,6 +67,32 @@ function drawField(picture, field, side, length) {
   }
 }
 
+// A number written by the program, its exponent's sign included.
+const writtenNumber = /[-+]?\d[\d.]*(?:e[-+]?\d+)?/g;
+
+/**
+ * A sentence whose numbers never break across lines, not even at an
+ * exponent's sign.
+ * @param {HTMLElement} element @param {string} text
+ */
+function setSentence(element, text) {
+  if (element.textContent === text) {
+    return;
+  }
+  const parts = [];
+  let at = 0;
+  for (const match of text.matchAll(writtenNumber)) {
+    parts.push(text.slice(at, match.index));
+    const number = document.createElement("span");
+    number.className = "number";
+    number.textContent = match[0];
+    parts.push(number);
+    at = (match.index ?? 0) + match[0].length;
+  }
+  parts.push(text.slice(at));
+  element.replaceChildren(...parts);
+}
+
 /** @param {number} length */
 function drawnLength(length) {
   const decades = Math.log10(Math.abs(length)) - barLength.fromDecade;
@@ -267,7 +293,7 @@ export function pictureView(lab) {
     readouts.ddp.textContent = moment.ddp.text;
     readouts.percent.textContent = moment.percent.text;
     readouts.distance.textContent = moment.distance.text;
-    readouts.scale.textContent = texts.atomScale(spoken(moment.atoms), spoken(shown.report.atomDiameter));
+    setSentence(readouts.scale, texts.atomScale(spoken(moment.atoms), spoken(shown.report.atomDiameter)));
     timeSlider.setAttribute("aria-valuetext", texts.timeValue(spoken(moment.time)));
     if (!lab.playing) {
       timeSlider.value = String(Math.round(lab.position * sliderSteps));
@@ -293,7 +319,7 @@ export function pictureView(lab) {
     if (why !== "" || lab.slowdown === null) {
       setText(slowdown, "");
     } else {
-      setText(slowdown, reducedMotion.matches ? texts.reducedMotion : texts.slowedDown(spoken(lab.slowdown)));
+      setSentence(slowdown, reducedMotion.matches ? texts.reducedMotion : texts.slowedDown(spoken(lab.slowdown)));
     }
   }
 

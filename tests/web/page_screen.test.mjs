@@ -142,9 +142,14 @@ describe("the page's screens and its print", () => {
       placed.filter((place) => !place.inside),
       [],
     );
-    // No number broken inside its exponent: each readout on one line.
-    const lines = await page.$$eval("[data-quantity]", (elements) =>
-      elements.filter((element) => element.getClientRects().length > 1).map((element) => element.dataset.quantity),
+    // No number broken inside its exponent: each readout on one line, and
+    // each number of the picture's sentences, at a time with exponents.
+    await setTimeSlider(page, 1000);
+    await nextFrame(page);
+    const lines = await page.$$eval("[data-quantity], .lab-motion .number", (elements) =>
+      elements
+        .filter((element) => element.getClientRects().length > 1)
+        .map((element) => element.dataset.quantity ?? element.textContent),
     );
     assert.deepEqual(lines, []);
     await page.screenshot({ path: path.join(outputDir, "screen_phone.png") });

@@ -51,6 +51,14 @@ function boxesOnScreen(page, selectors) {
   }, selectors);
 }
 
+// The numbers shown that break across lines: a readout, or a number of the
+// picture's sentences, broken at an exponent's sign.
+function brokenNumbers(page) {
+  return page.$$eval("[data-quantity], .lab-motion .number", (elements) =>
+    elements.filter((element) => element.getClientRects().length > 1).map((element) => element.textContent),
+  );
+}
+
 // The charge marks and the bar as drawn on screen.
 function marksAndBar(page) {
   return page.evaluate(() => {
@@ -76,6 +84,7 @@ describe("the page's screens and its print", () => {
     await setTimeSlider(page, 1000);
     await nextFrame(page);
     assert.ok(Number(await page.getAttribute("[data-swept]", "width")) > 100);
+    assert.deepEqual(await brokenNumbers(page), []);
     const { bar, marks } = await marksAndBar(page);
     assert.equal(marks.length, 24);
     for (const mark of marks) {
@@ -146,12 +155,7 @@ describe("the page's screens and its print", () => {
     // each number of the picture's sentences, at a time with exponents.
     await setTimeSlider(page, 1000);
     await nextFrame(page);
-    const lines = await page.$$eval("[data-quantity], .lab-motion .number", (elements) =>
-      elements
-        .filter((element) => element.getClientRects().length > 1)
-        .map((element) => element.dataset.quantity ?? element.textContent),
-    );
-    assert.deepEqual(lines, []);
+    assert.deepEqual(await brokenNumbers(page), []);
     await page.screenshot({ path: path.join(outputDir, "screen_phone.png") });
     assert.deepEqual(problems, []);
     await close();

@@ -151,7 +151,9 @@ function motionScene(report, moving) {
   picture.append(swept);
   const sweptLabel = { x: (stripStart + stripEnd) / 2, y: barBottom - 6, "text-anchor": "middle" };
   picture.append(svg("text", sweptLabel, texts.swept));
-  picture.append(svg("text", { class: "scale", x: 16, y: height - 8 }, texts.sweptScale(report.curveEnd.text)));
+  if (moving) {
+    picture.append(svg("text", { class: "scale", x: 16, y: height - 8 }, texts.sweptScale(spoken(report.curveEnd))));
+  }
   picture.append(svg("rect", { class: "bar", x: barX - thickness / 2, y: barTop, width: thickness, height: length }));
   // Clear of the charges, which stand wider than a thin bar.
   const lengthLabel = {

@@ -196,8 +196,7 @@ std::string arrayOf(const Each& elements, Write write) {
 std::string variantRecord(const VariantRecord& record) {
     std::vector<JsonMember> worked;
     for (std::size_t i = 0; i < kWorkedNumberCount; ++i) {
-        worked.push_back(
-            JsonMember{workedNumberKey(static_cast<WorkedNumber>(i)), written(record.worked.at(i))});
+        worked.push_back(JsonMember{workedNumberKey(static_cast<WorkedNumber>(i)), written(record.worked.at(i))});
     }
     const std::array members{
         JsonMember{"number", jsonNumber(record.number)},

@@ -208,7 +208,7 @@ export function teacherView(box, programOf) {
       const row = element("tr", { "data-variant": String(variant.number) });
       row.append(element("th", { scope: "row" }, String(variant.number)));
       for (const input of variant.inputs) {
-        row.append(element("td", { "data-input": input.key }, input.stated));
+        row.append(element("td", { "data-input": input.key, "data-value": input.text }, input.stated));
       }
       for (const answer of variant.answers) {
         row.append(element("td", { "data-answer": answer.key }, answer.answer.text));

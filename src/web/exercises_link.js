@@ -45,12 +45,11 @@ export function readExerciseLink(fragment, materials) {
   const text = (key) => values.get(key)?.text ?? "";
   const code = values.get("esercizio")?.text;
   const number = Number(text("variante"));
+  // A material not in the list is refused, never taken for any of them.
   const material = text("materiale") === anyMaterial ? -1 : materials.indexOf(text("materiale"));
   const tolerance = tolerances.indexOf(text("tolleranza") || "1");
-  if (code === undefined || !Number.isInteger(number) || number < 1 || material < -1 || tolerance < 0) {
-    return null;
-  }
-  if (text("materiale") === "") {
+  const materialTaken = material >= 0 || text("materiale") === anyMaterial;
+  if (code === undefined || !Number.isInteger(number) || number < 1 || !materialTaken || tolerance < 0) {
     return null;
   }
   const reversed = text("inverti").split(",");

@@ -188,6 +188,21 @@ export const texts = {
     moodleQuestions: "Calcolare le seguenti grandezze, scrivendo il risultato nell'unità indicata:",
     moodleSolution: "Soluzione svolta",
 
+    // The guide's paragraphs on the exercises, for the page's guide.
+    guide: {
+      teacher:
+        "Esercizi, per l'insegnante: scegliere le grandezze da calcolare, gli istanti, il numero di varianti, " +
+        "un codice della classe, il materiale e la tolleranza, poi «Prepara gli esercizi». Ogni variante è una " +
+        "sbarra diversa con il suo link; si stampano le soluzioni e le schede, e si scarica il file per Moodle: " +
+        "Banca delle domande → Importa → formato Moodle XML; poi, nel quiz, una domanda casuale dalla categoria " +
+        "che porta il codice della classe.",
+      student:
+        "Esercizi, per lo studente: il link dell'insegnante apre la propria sbarra. Scrivere ogni risultato, " +
+        "con la virgola o il punto, l'esponente come e-8 o ·10^-8 e, se si vuole, l'unità (anche con un " +
+        "prefisso, come fF); «Verifica» dice accanto a ogni risposta se è corretta o quale errore contiene. " +
+        "Dopo la prima verifica si può vedere la soluzione svolta; «Copia il risultato» dà la riga da consegnare.",
+    },
+
     // The student's side.
     studentTitle: "Esercizio",
     answerLabel: "Risposta",

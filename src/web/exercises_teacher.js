@@ -211,10 +211,15 @@ export function teacherView(box, programOf) {
         row.append(element("td", { "data-input": input.key, "data-value": input.text }, input.stated));
       }
       for (const answer of variant.answers) {
-        row.append(element("td", { "data-answer": answer.key }, answer.answer.text));
+        const cell = element("td", { "data-answer": answer.key }, answer.answer.text);
+        const instant = answer.key.startsWith("ddp-") ? variant.instants[Number(answer.key.slice(4)) - 1] : undefined;
+        if (instant !== undefined) {
+          cell.dataset.at = instant.instant.text;
+        }
+        row.append(cell);
       }
       const cell = element("td", { class: "screen-only" });
-      cell.append(element("a", { href: links[i] }, e.variantTitle(settings.code, variant.number)));
+      cell.append(element("a", { href: links[i] }, e.resultVariant(variant.number)));
       row.append(cell);
       body.append(row);
     });

@@ -170,9 +170,10 @@ export const texts = {
     keyTitle: "Soluzioni",
     /** @param {string} code @param {number} number */
     variantTitle: (code, number) => `Classe ${code}, variante ${number}`,
+    // An instant set as a multiple of τ is asked as such: in seconds it would give τ away.
     /** @param {string} amount @param {boolean} ofTau @param {string} instant */
     instantName: (amount, ofTau, instant) =>
-      ofTau ? `ddp all'istante t = ${amount} τ = ${instant} s` : `ddp all'istante t = ${instant} s`,
+      ofTau ? `ddp all'istante t = ${amount} τ` : `ddp all'istante t = ${instant} s`,
     /** @param {string} name */
     sheetMaterial: (name) => `La sbarra è di ${name}.`,
     sheetIntro:
@@ -223,7 +224,7 @@ export const texts = {
     verdicts: {
       ok: "Corretto.",
       "power-of-ten": "Le cifre sono giuste, ma la potenza di dieci è sbagliata.",
-      sign: "Il valore è giusto, ma il segno è sbagliato: controllare i versi di B e di v.",
+      sign: "Il valore assoluto è giusto, ma il segno è sbagliato.",
       diameter: "È stato usato il diametro al posto del raggio.",
       "units-of-radius": "Il raggio va espresso in metri: è stato usato in millimetri o in centimetri.",
       "no-pi": "Manca π nell'area di base, e quindi in ciò che ne segue.",

@@ -69,6 +69,7 @@ function keyOf(page) {
       number: Number(row.dataset.variant),
       link: row.querySelector("a").href,
       values: [...row.querySelectorAll("[data-input]")].map((cell) => cell.dataset.value),
+      instants: [...row.querySelectorAll("[data-at]")].map((cell) => cell.dataset.at),
       answers: Object.fromEntries(
         [...row.querySelectorAll("[data-answer]")].map((cell) => [cell.dataset.answer, cell.textContent]),
       ),
@@ -90,7 +91,8 @@ describe("a class of five", () => {
     assert.equal(new Set(key.map((row) => row.values.join(" "))).size, 5);
     for (const row of key) {
       assert.match(new URL(row.link).hash, /^#esercizio=4B%2Ffisica&variante=\d&/);
-      const console = consoleAnswers(row.values, []);
+      const console = consoleAnswers(row.values, row.instants);
+      assert.deepEqual([row.answers["ddp-1"], row.answers["ddp-2"]], console.ddps, `variant ${row.number}, ddp`);
       for (const quantity of ["baseArea", "resistance", "femmax", "capacitance", "distanceToDdpMax", "timeToDdpMax"]) {
         assert.equal(row.answers[quantity], console[quantity], `variant ${row.number}, ${quantity}`);
       }

@@ -82,8 +82,10 @@ export function studentView(box, program, settings, number) {
     checked = fields.map(({ key, input, verdict }) => {
       const judged = program.judge(settings, number, key, input.value);
       verdict.dataset.verdict = judged.verdict;
-      const reason = judged.verdict === "unreadable" ? ` ${e.refusals[judged.refusal] ?? ""}` : "";
-      verdict.textContent = `${e.verdicts[judged.verdict]}${reason}`;
+      // An empty answer is said to be missing, not unreadable.
+      const reason = judged.verdict === "unreadable" ? (e.refusals[judged.refusal] ?? "") : "";
+      verdict.textContent =
+        judged.refusal === "empty" ? reason : [e.verdicts[judged.verdict], reason].filter((text) => text).join(" ");
       input.setAttribute("aria-invalid", String(judged.verdict !== "ok"));
       return { key, typed: input.value, verdict: judged.verdict };
     });

@@ -10,6 +10,7 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
+import { phone, waitForLab } from "./page_lab_support.mjs";
 import { openPage, outputDir, pageDir, startPageServer } from "./page_support.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
@@ -83,6 +84,16 @@ describe("a class of five", () => {
 
   test("made from a code: the key is the console's digits, the Moodle file holds the same", async () => {
     const { page, problems, close } = await openPage(served);
+    // The laboratory's results hidden for a prediction, then shown again.
+    await page.click("#tab-lab");
+    await waitForLab(page);
+    const visible = () => page.isVisible("[data-quantity=femmax]");
+    assert.equal(await visible(), true);
+    await page.click("[data-action=hide-results]");
+    assert.equal(await visible(), false);
+    assert.equal(await page.isVisible("#lab-readings"), false);
+    await page.click("[data-action=hide-results]");
+    assert.equal(await visible(), true);
     const made = Date.now();
     await makeClass(page);
     assert.ok(Date.now() - made < 5000);
@@ -179,5 +190,14 @@ describe("a class of five", () => {
     assert.deepEqual(await audit(page), []);
     assert.deepEqual(problems, []);
     await close();
+
+    const small = await openPage(served, row.link, { ...phone, colorScheme: "dark" });
+    await small.page.waitForSelector("[name=answer-resistance]");
+    await small.page.fill("[name=answer-resistance]", row.answers.resistance.replace(".", ","));
+    await small.page.click("[data-action=check]");
+    assert.equal(await small.page.getAttribute("[data-verdict-for=resistance]", "data-verdict"), "ok");
+    await small.page.screenshot({ path: path.join(outputDir, "exercises-student-phone-dark.png"), fullPage: true });
+    assert.deepEqual(await audit(small.page), []);
+    await small.close();
   });
 });

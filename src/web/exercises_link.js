@@ -29,7 +29,8 @@ export function writeExerciseLink(settings, number, materials) {
   ];
   return `#${pairs
     .filter(([key, text]) => text !== "" || key === "esercizio")
-    .map(([key, text]) => `${key}=${encodeURIComponent(text)}`)
+    // A comma needs no escape inside a value, and the link is shorter to copy by hand.
+    .map(([key, text]) => `${key}=${encodeURIComponent(text).replaceAll("%2C", ",")}`)
     .join("&")}`;
 }
 

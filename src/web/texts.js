@@ -180,7 +180,7 @@ export const texts = {
       "Una sbarra conduttrice cilindrica si muove con velocità costante v, perpendicolare a sé stessa, " +
       "in un campo magnetico uniforme B perpendicolare al piano del moto.",
     sheetQuestions: "Calcolare:",
-    sheetLink: "Svolgi l'esercizio e verifica le risposte a questo indirizzo:",
+    sheetLink: "Svolgere l'esercizio e verificare le risposte a questo indirizzo:",
     sheetValues: "Dati",
     /** @param {string} code */
     moodleFile: (code) => `quendravo-${code.replace(/[^\w-]+/g, "_")}.xml`,

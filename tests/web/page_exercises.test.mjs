@@ -128,8 +128,15 @@ describe("a class of five", () => {
     assert.equal(parsed.category, "$course$/top/4B//fisica");
     assert.equal(parsed.questions.length, 5);
     parsed.questions.forEach((text, i) => {
-      const parts = [...text.matchAll(/\{1:NUMERICAL:=([^:}]+):([^}]+)\}/g)].map((m) => m[1]);
-      assert.deepEqual(parts, Object.values(key[i].answers));
+      const parts = [...text.matchAll(/\{1:NUMERICAL:=([^:}]+):([^}]+)\}/g)];
+      assert.deepEqual(
+        parts.map((m) => m[1]),
+        Object.values(key[i].answers),
+      );
+      // The tolerance is 1 % of the value, as an absolute error written to six digits.
+      for (const [, value, tolerance] of parts) {
+        assert.ok(Math.abs(Number(tolerance) / Math.abs(Number(value)) - 0.01) < 1e-5, `${value}:${tolerance}`);
+      }
     });
     assert.match(parsed.feedback, /R = L \/ A · ρ = /);
 
@@ -137,6 +144,11 @@ describe("a class of five", () => {
     await page.evaluate(() => {
       window.print = () => {};
     });
+    await page.click("[data-action=print-sheets]");
+    await page.emulateMedia({ media: "print" });
+    await page.screenshot({ path: path.join(outputDir, "exercises-sheets-print.png"), fullPage: true });
+    await page.emulateMedia({ media: null });
+    // Leaving the print media is the end of a print: the sheets are asked for again.
     await page.click("[data-action=print-sheets]");
     const pdf = await page.pdf({ format: "A4" });
     const pages = pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g).length;

@@ -20,8 +20,8 @@ describe("a student's link", () => {
     const link = writeExerciseLink(settings, 7, materials);
     assert.equal(
       link,
-      "#esercizio=4B%2Ffis%20%26%20co&variante=7&chiedi=resistance%2Cfemmax&istanti=1%CF%84%2C2e-19s" +
-        "&materiale=rame&inverti=B%2Cv&tolleranza=5",
+      "#esercizio=4B%2Ffis%20%26%20co&variante=7&chiedi=resistance,femmax&istanti=1%CF%84,2e-19s" +
+        "&materiale=rame&inverti=B,v&tolleranza=5",
     );
     assert.deepEqual(readExerciseLink(link, materials), { settings, number: 7 });
     const any = { ...settings, material: -1, reversals: 0, instants: "", tolerance: 1 };

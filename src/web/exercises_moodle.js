@@ -17,21 +17,18 @@ export function categoryPath(code) {
   return `$course$/top/${code.replaceAll("/", "//")}`;
 }
 
+/** @typedef {(variant: VariantRecord) => HTMLElement} Drawn */
+
 /**
  * The question's text, its parts and the worked solution, as HTML.
  * @param {VariantRecord} variant @param {(key: string) => string} questionName
- * @param {(variant: VariantRecord) => HTMLElement} solution
+ * @param {{ values: Drawn, solution: Drawn }} views the sheet's values and the worked report
  */
-function questionHtml(variant, questionName, solution) {
+function questionHtml(variant, questionName, views) {
   const text = document.createElement("div");
-  const values = document.createElement("ul");
-  for (const input of variant.inputs) {
-    const item = document.createElement("li");
-    item.textContent = `${texts.inputLabels[/** @type {import("./texts.js").InputKey} */ (input.key)]} = ${input.stated} ${input.unit}`;
-    values.append(item);
-  }
+  const values = views.values(variant);
   const intro = document.createElement("p");
-  intro.textContent = `${texts.exercises.sheetIntro} ${texts.exercises.sheetMaterial(variant.material)}`;
+  intro.textContent = texts.exercises.sheetIntro;
   const ask = document.createElement("p");
   ask.textContent = texts.exercises.moodleQuestions;
   const parts = document.createElement("ul");
@@ -42,16 +39,17 @@ function questionHtml(variant, questionName, solution) {
     parts.append(item);
   }
   text.append(intro, values, ask, parts);
-  return { question: text.innerHTML, feedback: solution(variant).outerHTML };
+  return { question: text.innerHTML, feedback: views.solution(variant).outerHTML };
 }
 
 /**
  * @param {string} code @param {VariantRecord[]} variants
  * @param {(variant: VariantRecord, key: string) => string} questionName
- * @param {(variant: VariantRecord) => HTMLElement} solution the worked solution, as the report writes it
+ * @param {{ values: Drawn, solution: Drawn }} views the values as a sheet states them, and the worked
+ *   solution as the report writes it
  * @returns {string} the file's text
  */
-export function moodleXml(code, variants, questionName, solution) {
+export function moodleXml(code, variants, questionName, views) {
   const xml = document.implementation.createDocument(null, "quiz");
   const quiz = xml.documentElement;
   /** @param {Element} parent @param {string} name @param {string} [text] @param {Record<string, string>} [attributes] */
@@ -71,7 +69,7 @@ export function moodleXml(code, variants, questionName, solution) {
   child(category, "category", categoryPath(code));
   for (const variant of variants) {
     const question = child(quiz, "question", undefined, { type: "cloze" });
-    const html = questionHtml(variant, (key) => questionName(variant, key), solution);
+    const html = questionHtml(variant, (key) => questionName(variant, key), views);
     child(question, "name", texts.exercises.moodleName(code, variant.number));
     child(question, "questiontext", html.question, { format: "html" });
     child(question, "generalfeedback", html.feedback, { format: "html" });

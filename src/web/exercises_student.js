@@ -3,7 +3,7 @@
 // check, and the line to paste into the class's assignment.
 
 import { resultLine } from "./exercises_link.js";
-import { element, questionName, solutionOf } from "./exercises_teacher.js";
+import { element, questionName, solutionOf, valuesList } from "./exercises_teacher.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./bridge.js").LabProgram} LabProgram */
@@ -20,12 +20,6 @@ export function studentView(box, program, settings, number) {
     box.replaceChildren(element("p", { class: "refusal" }, e.linkRefused));
     return false;
   }
-  const values = element("ul", { class: "exercise-values" });
-  for (const input of variant.inputs) {
-    const key = /** @type {import("./texts.js").InputKey} */ (input.key);
-    values.append(element("li", {}, texts.printedValue(texts.inputLabels[key], input.stated, input.unit)));
-  }
-  values.append(element("li", {}, e.sheetMaterial(variant.material)));
   const form = element("form", { class: "exercise-answers", autocomplete: "off" });
   const fields = variant.answers.map((answer) => {
     const row = element("p", { class: "exercise-answer" });
@@ -69,7 +63,7 @@ export function studentView(box, program, settings, number) {
   box.replaceChildren(
     element("h2", {}, e.variantTitle(settings.code, number)),
     element("p", {}, e.sheetIntro),
-    values,
+    valuesList(variant),
     form,
     worked,
   );

@@ -62,8 +62,9 @@ export function solutionOf(variant) {
   return list;
 }
 
+/** The five values as a sheet states them, and the material. */
 /** @param {VariantRecord} variant */
-function valuesList(variant) {
+export function valuesList(variant) {
   const list = element("ul", { class: "exercise-values" });
   for (const input of variant.inputs) {
     const key = /** @type {import("./texts.js").InputKey} */ (input.key);
@@ -317,7 +318,10 @@ export function teacherView(box, programOf) {
     if (made === null) {
       return;
     }
-    const text = moodleXml(made.settings.code, made.variants, questionName, solutionOf);
+    const text = moodleXml(made.settings.code, made.variants, questionName, {
+      values: valuesList,
+      solution: solutionOf,
+    });
     const link = /** @type {HTMLAnchorElement} */ (element("a", { download: e.moodleFile(made.settings.code) }));
     link.href = URL.createObjectURL(new Blob([text], { type: "application/xml" }));
     document.body.append(link);

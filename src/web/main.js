@@ -9,6 +9,9 @@ import { curveView } from "./curve_view.js";
 import { dialogueView } from "./dialogue_view.js";
 import { displayView } from "./display.js";
 import { byId, note } from "./dom.js";
+import { readExerciseLink } from "./exercises_link.js";
+import { studentView } from "./exercises_student.js";
+import { teacherView } from "./exercises_teacher.js";
 import { withProjector } from "./fragment.js";
 import { guideView } from "./guide_view.js";
 import { createLab } from "./lab_state.js";
@@ -20,10 +23,10 @@ import { texts } from "./texts.js";
 let program = null;
 const lab = createLab(() => program);
 
-// The two views, as tabs.
-const tabs = [byId("tab-dialogue"), byId("tab-lab")];
-/** @type {Array<"dialogue" | "lab">} */
-const tabViews = ["dialogue", "lab"];
+// The three views, as tabs.
+const tabs = [byId("tab-dialogue"), byId("tab-lab"), byId("tab-exercises")];
+/** @type {Array<"dialogue" | "lab" | "exercises">} */
+const tabViews = ["dialogue", "lab", "exercises"];
 
 lab.observe((state, changed) => {
   if (!changed.has("view")) {
@@ -100,6 +103,19 @@ async function copyLink() {
   }
 }
 
+// Every computed value of the laboratory hidden until the student asks.
+const hideButton = /** @type {HTMLButtonElement} */ (document.querySelector("[data-action=hide-results]"));
+hideButton.addEventListener("click", () => lab.hideResults(!lab.state.resultsHidden));
+lab.observe((state, changed) => {
+  if (changed.has("resultsHidden")) {
+    byId("view-lab").toggleAttribute("data-results-hidden", state.resultsHidden);
+    hideButton.setAttribute("aria-pressed", String(state.resultsHidden));
+    hideButton.textContent = state.resultsHidden ? texts.showResults : texts.hideResults;
+  }
+});
+
+const teacher = teacherView(byId("exercises-teacher"), () => program);
+
 reportView(lab);
 controlsView(lab, copyLink);
 curveView(lab);
@@ -120,7 +136,18 @@ function startLab() {
     .then((started) => {
       program = started;
       lab.start();
-      if (lab.adoptFragment(location.hash)) {
+      teacher.fillMaterials();
+      const exercise = readExerciseLink(
+        location.hash,
+        lab.state.materials.map((material) => material.name),
+      );
+      if (exercise !== null) {
+        byId("exercises-teacher").hidden = true;
+        const student = byId("exercises-student");
+        student.hidden = false;
+        studentView(student, started, exercise.settings, exercise.number);
+        selectTab(2, false);
+      } else if (lab.adoptFragment(location.hash)) {
         selectTab(1, false);
       }
     })

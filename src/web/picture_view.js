@@ -315,7 +315,9 @@ export function pictureView(lab) {
     timeSlider.disabled = why !== "";
     playButton.disabled = why !== "" || reducedMotion.matches;
     const report = shown.report;
-    const signNote = report.L.value < 0 ? texts.negativeLength : report.femmax.value < 0 ? texts.reversedPolarity : "";
+    // Which end a reversed bar charges positively is said under the curve
+    // and in #motion-ends; here only what the picture cannot show.
+    const signNote = report.L.value < 0 ? texts.negativeLength : "";
     setText(note, why !== "" ? texts.stillPicture(why) : signNote);
     setText(ends, why !== "" ? "" : texts.positiveEnd(positiveEnd(lab)));
     if (why !== "" || lab.slowdown === null) {

@@ -7,6 +7,9 @@
 /** The most instants read from a link: each is a reading redrawn with every move of a control. */
 export const instantsRead = 100;
 
+// The projector's scheme, kept in the address beside the bar.
+export const projectorKey = "proiettore";
+
 /**
  * A value of the fragment: its decoded text, or the raw piece and why it
  * cannot be decoded (the name of the text that says so).
@@ -103,7 +106,8 @@ export function readFragment(fragment) {
     if (key === undefined) {
       return true;
     }
-    given = true;
+    // How the page is shown is no bar to open.
+    given ||= key !== projectorKey;
     const raw = part.slice(at + 1);
     if (key !== "t") {
       values.set(key, decodePiece(raw));
@@ -133,4 +137,21 @@ export function writeFragment(values, instants) {
     pairs.push(`t=${instants.map((text) => encodeURIComponent(text)).join(",")}`);
   }
   return `#${pairs.join("&")}`;
+}
+
+/** @param {string} fragment */
+export function projectorIn(fragment) {
+  return readFragment(fragment).values.get(projectorKey)?.text === "1";
+}
+
+/**
+ * The fragment with the projector's key, when it is on.
+ * @param {string} fragment as writeFragment writes it, or ""
+ * @param {boolean} on
+ */
+export function withProjector(fragment, on) {
+  if (!on) {
+    return fragment;
+  }
+  return fragment.length > 1 ? `${fragment}&${projectorKey}=1` : `#${projectorKey}=1`;
 }

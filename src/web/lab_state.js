@@ -41,7 +41,7 @@ export const playSeconds = 4;
 
 /**
  * @typedef {object} LabState
- * @property {"dialogue" | "lab"} view the view on screen
+ * @property {"dialogue" | "lab" | "exercises"} view the view on screen
  * @property {boolean} opened whether the laboratory has been shown, and so owns the address
  * @property {Record<InputKey, Entry>} entries each input's text and the value read from it
  * @property {Record<InputKey, string>} refusals why a value given was not taken, or ""
@@ -55,6 +55,7 @@ export const playSeconds = 4;
  * @property {Moment | null} moment the bar at the picture's time
  * @property {Quantity | null} slowdown how many times slower than the bar the picture plays
  * @property {Material[]} materials the conductors offered for ρ, once the program runs
+ * @property {boolean} resultsHidden whether every computed value is hidden, for a prediction first
  */
 
 /** @typedef {keyof LabState} Part */
@@ -104,6 +105,7 @@ export function createLab(programOf) {
     moment: null,
     slowdown: null,
     materials: [],
+    resultsHidden: false,
   };
   /** @type {Observer[]} */
   const observers = [];
@@ -301,7 +303,11 @@ export function createLab(programOf) {
       }
       update({ entries, refusals: noRefusals(), drafts: {}, instants });
     },
-    /** @param {"dialogue" | "lab"} view */
+    /** @param {boolean} hidden */
+    hideResults(hidden) {
+      update({ resultsHidden: hidden });
+    },
+    /** @param {"dialogue" | "lab" | "exercises"} view */
     showView(view) {
       update(view === "lab" ? { view, opened: true } : { view });
     },

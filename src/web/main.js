@@ -7,7 +7,13 @@ import { startLabProgram } from "./bridge.js";
 import { controlsView } from "./controls_view.js";
 import { curveView } from "./curve_view.js";
 import { dialogueView } from "./dialogue_view.js";
+import { displayView } from "./display.js";
 import { byId, note } from "./dom.js";
+import { readExerciseLink } from "./exercises_link.js";
+import { studentView } from "./exercises_student.js";
+import { teacherView } from "./exercises_teacher.js";
+import { withProjector } from "./fragment.js";
+import { guideView } from "./guide_view.js";
 import { createLab } from "./lab_state.js";
 import { pictureView } from "./picture_view.js";
 import { reportView } from "./report_view.js";
@@ -17,10 +23,10 @@ import { texts } from "./texts.js";
 let program = null;
 const lab = createLab(() => program);
 
-// The two views, as tabs.
-const tabs = [byId("tab-dialogue"), byId("tab-lab")];
-/** @type {Array<"dialogue" | "lab">} */
-const tabViews = ["dialogue", "lab"];
+// The three views, as tabs.
+const tabs = [byId("tab-dialogue"), byId("tab-lab"), byId("tab-exercises")];
+/** @type {Array<"dialogue" | "lab" | "exercises">} */
+const tabViews = ["dialogue", "lab", "exercises"];
 
 lab.observe((state, changed) => {
   if (!changed.has("view")) {
@@ -70,10 +76,26 @@ function updateAddressNow() {
   clearTimeout(addressUpdate);
   addressUpdate = undefined;
   if (location.hash === addressKnown) {
-    history.replaceState(null, "", lab.fragment());
-    addressKnown = location.hash;
+    replaceAddress(withProjector(lab.fragment(), display.projector));
   }
 }
+
+/** @param {string} address */
+function replaceAddress(address) {
+  history.replaceState(null, "", address);
+  addressKnown = location.hash;
+}
+
+// The projector's key stays in the address, with a bar or without one.
+function keepAddress() {
+  if (lab.state.opened && lab.state.shown !== null) {
+    updateAddressNow();
+  } else {
+    replaceAddress(withProjector("", display.projector) || location.pathname + location.search);
+  }
+}
+const display = displayView(lab, keepAddress);
+guideView();
 
 // Another bar opened in the same tab; what the page was about to write of
 // the one before is dropped.
@@ -81,7 +103,8 @@ addEventListener("hashchange", () => {
   clearTimeout(addressUpdate);
   addressUpdate = undefined;
   addressKnown = location.hash;
-  if (program !== null && lab.adoptFragment(location.hash)) {
+  const names = lab.state.materials.map((material) => material.name);
+  if (program !== null && readExerciseLink(location.hash, names) === null && lab.adoptFragment(location.hash)) {
     selectTab(1, false);
   }
 });
@@ -105,6 +128,19 @@ async function copyLink() {
   }
 }
 
+// Every computed value of the laboratory hidden until the student asks.
+const hideButton = /** @type {HTMLButtonElement} */ (document.querySelector("[data-action=hide-results]"));
+hideButton.addEventListener("click", () => lab.hideResults(!lab.state.resultsHidden));
+lab.observe((state, changed) => {
+  if (changed.has("resultsHidden")) {
+    byId("view-lab").toggleAttribute("data-results-hidden", state.resultsHidden);
+    hideButton.setAttribute("aria-pressed", String(state.resultsHidden));
+    hideButton.textContent = state.resultsHidden ? texts.showResults : texts.hideResults;
+  }
+});
+
+const teacher = teacherView(byId("exercises-teacher"), () => program);
+
 reportView(lab);
 controlsView(lab, copyLink);
 curveView(lab);
@@ -125,7 +161,18 @@ function startLab() {
     .then((started) => {
       program = started;
       lab.start();
-      if (lab.adoptFragment(location.hash)) {
+      teacher.fillMaterials();
+      const exercise = readExerciseLink(
+        location.hash,
+        lab.state.materials.map((material) => material.name),
+      );
+      if (exercise !== null) {
+        byId("exercises-teacher").hidden = true;
+        const student = byId("exercises-student");
+        student.hidden = false;
+        studentView(student, started, exercise.settings, exercise.number);
+        selectTab(2, false);
+      } else if (lab.adoptFragment(location.hash)) {
         selectTab(1, false);
       }
     })

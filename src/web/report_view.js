@@ -89,9 +89,13 @@ const rows = [
   },
 ];
 
-/** @param {Lab} lab */
-export function reportView(lab) {
-  const box = byId("report");
+/**
+ * The report's rows in `box`, and what fills them from a report: the laboratory's, with its
+ * data-quantity hooks, or an exercise's worked solution, which has none of them.
+ * @param {HTMLElement} box @param {boolean} hooks
+ * @returns {(q: Report) => void}
+ */
+export function reportList(box, hooks) {
   const elements = rows.map((row) => {
     const term = document.createElement("dt");
     term.textContent = texts.quantityNames[row.key];
@@ -101,7 +105,9 @@ export function reportView(lab) {
     const result = document.createElement("span");
     result.className = "result";
     const value = document.createElement("span");
-    value.dataset.quantity = row.key;
+    if (hooks) {
+      value.dataset.quantity = row.key;
+    }
     result.append(value, ` ${row.unit}`);
     const why = document.createElement("span");
     why.className = "why";
@@ -109,12 +115,7 @@ export function reportView(lab) {
     box.append(term, detail);
     return { row, formula, value, why };
   });
-
-  lab.observe((state, changed) => {
-    const q = state.shown?.report;
-    if (!changed.has("shown") || q === undefined) {
-      return;
-    }
+  return (q) => {
     for (const { row, formula, value, why } of elements) {
       setText(formula, `${row.formula} = ${row.values(q)}`);
       setText(value, q[row.key].text);
@@ -122,5 +123,17 @@ export function reportView(lab) {
       const note = row.note === undefined ? "" : row.note(q);
       setText(why, [reason, note].filter((text) => text !== "").join(" "));
     }
+  };
+}
+
+/** @param {Lab} lab */
+export function reportView(lab) {
+  const draw = reportList(byId("report"), true);
+  lab.observe((state, changed) => {
+    const q = state.shown?.report;
+    if (!changed.has("shown") || q === undefined) {
+      return;
+    }
+    draw(q);
   });
 }

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { instantsRead, readFragment, writeFragment } from "../../../src/web/fragment.js";
+import { instantsRead, projectorIn, readFragment, withProjector, writeFragment } from "../../../src/web/fragment.js";
 
 /** The texts of a fragment's values, or their faults marked as such. */
 function shown(fragment) {
@@ -134,5 +134,27 @@ describe("a link of any length", () => {
       // for each piece would take minutes.
       assert.ok(took < 2000, `${name}: ${took} ms`);
     }
+  });
+});
+
+describe("the projector's key", () => {
+  test("kept beside a bar, alone without one, and no bar to open by itself", () => {
+    const bar = writeFragment([["B", "0.5"]], ["1"]);
+    assert.equal(withProjector(bar, true), "#B=0.5&t=1&proiettore=1");
+    assert.equal(withProjector(bar, false), bar);
+    assert.equal(withProjector("", true), "#proiettore=1");
+    assert.equal(withProjector("", false), "");
+    for (const [fragment, on] of [
+      ["#B=0.5&t=1&proiettore=1", true],
+      ["#proiettore=1", true],
+      ["#proiettore=0", false],
+      ["#B=0.5", false],
+      ["", false],
+    ]) {
+      assert.equal(projectorIn(fragment), on, fragment);
+    }
+    assert.equal(readFragment("#proiettore=1").given, false);
+    assert.equal(readFragment("#proiettore=1&B=0.5").given, true);
+    assert.equal(readFragment(withProjector(bar, true)).values.get("B")?.text, "0.5");
   });
 });

@@ -9,7 +9,10 @@ const decoder = new TextDecoder();
 /** @typedef {{ value: number, text: string }} Quantity */
 /** The console's reading of a text: the value and its written form, or the console's refusal. */
 /** @typedef {{ accepted: boolean, blank: boolean, value: number, text: string }} Read */
-/** @typedef {{ ticks: number[], prefix: string, labels: string[] }} Axis */
+/** An axis's ticks, the power of ten its labels are multiples of ("" for none), and the labels. */
+/** @typedef {{ ticks: number[], power: string, labels: string[] }} Axis */
+/** A marked instant of the curve: the ddp then, its per cent of femmax, and that per cent to a whole number. */
+/** @typedef {{ instant: Quantity, ddp: Quantity, percent: Quantity, wholePercent: Quantity }} Mark */
 /**
  * @typedef {object} Curve
  * @property {number[]} times
@@ -18,6 +21,7 @@ const decoder = new TextDecoder();
  * @property {number} timeToDdpMax
  * @property {number} timeConstant
  * @property {{ time: Axis, volts: Axis }} axes
+ * @property {{ tau: Mark, ddpmax: Mark }} marks
  */
 /** How the bar charges, by the model's name for it, and its curve where it has one. */
 /** @typedef {{ charging: string, curve: Curve | null }} Charging */

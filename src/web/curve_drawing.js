@@ -128,14 +128,14 @@ export function curvePicture(curve, readings, width, previous = null) {
       svg(
         "text",
         { x: margin.left + plotWidth / 2, y: height - 8, "text-anchor": "middle" },
-        texts.timeAxis(timeAxis.prefix),
+        texts.timeAxis(timeAxis.power),
       ),
     );
     picture.append(
       svg(
         "text",
         { x: 16, y: middle, transform: `rotate(-90 16 ${middle})`, "text-anchor": "middle" },
-        texts.voltAxis(voltAxis.prefix),
+        texts.voltAxis(voltAxis.power),
       ),
     );
   }
@@ -149,11 +149,23 @@ export function curvePicture(curve, readings, width, previous = null) {
       svg("line", { class: "reference time-constant", x1: constantAt, y1: margin.top, x2: constantAt, y2: bottom }),
     );
     marks.append(svg("text", { x: constantAt + 4, y: timeLabelAt }, texts.timeConstantMark));
+    const meaningAt = timeLabelAt + (curve.femmax > 0 ? -14 : 14);
+    const tau = curve.marks.tau;
+    const tauLabel = { x: constantAt + 4, y: meaningAt, class: "mark-meaning", "data-mark": "tau" };
+    marks.append(svg("text", tauLabel, texts.markPercent(tau.wholePercent.text)));
     const ddpMaxAt = x(curve.timeToDdpMax);
     marks.append(
       svg("line", { class: "reference ddpmax-time", x1: ddpMaxAt, y1: margin.top, x2: ddpMaxAt, y2: bottom }),
     );
     marks.append(svg("text", { x: ddpMaxAt - 4, y: timeLabelAt, "text-anchor": "end" }, texts.ddpMaxMark));
+    const ddpMaxLabel = {
+      x: ddpMaxAt - 4,
+      y: meaningAt,
+      "text-anchor": "end",
+      class: "mark-meaning",
+      "data-mark": "ddpmax",
+    };
+    marks.append(svg("text", ddpMaxLabel, texts.markPercent(curve.marks.ddpmax.wholePercent.text)));
 
     const points = curve.times.map((time, i) => `${x(time).toFixed(2)},${y(curve.volts[i]).toFixed(2)}`);
     marks.append(svg("polyline", { class: "curve-line", points: points.join(" ") }));

@@ -47,13 +47,17 @@ export const texts = {
 
   // The curve.
   curveTitle: "Curva di carica: ddp agli estremi nel tempo",
-  /** @param {string} prefix */
-  timeAxis: (prefix) => `t (${prefix}s)`,
-  /** @param {string} prefix */
-  voltAxis: (prefix) => `ddp (${prefix}V)`,
+  // An axis's quantity and unit, with the power of ten its labels are multiples of, if any.
+  /** @param {string} power */
+  timeAxis: (power) => (power === "" ? "t (s)" : `t (× ${power} s)`),
+  /** @param {string} power */
+  voltAxis: (power) => (power === "" ? "ddp (V)" : `ddp (× ${power} V)`),
   femmaxMark: "femmax",
   timeConstantMark: "τ = RC",
   ddpMaxMark: "t ddpmax",
+  // What the marked instants mean: the ddp then, as a share of femmax.
+  /** @param {string} percent */
+  markPercent: (percent) => `${percent} % di femmax`,
   /** @param {string} instant @param {string} volts */
   reading: (instant, volts) => `${instant} s: ${volts} V`,
   /** @param {string} instant */

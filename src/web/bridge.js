@@ -25,7 +25,8 @@ const decoder = new TextDecoder();
  */
 /** How the bar charges, by the model's name for it, and its curve where it has one. */
 /** @typedef {{ charging: string, curve: Curve | null }} Charging */
-/** @typedef {{ instant: Quantity, ddp: Quantity, clamped: boolean }} Reading */
+/** The ddp at an instant; the laboratory's readings also give its per cent of femmax. */
+/** @typedef {{ instant: Quantity, ddp: Quantity, clamped: boolean, percent?: Quantity }} Reading */
 /** @typedef {{ report: Record<string, Quantity>, charging: Charging }} Evaluation */
 /**
  * @typedef {object} Moment
@@ -65,14 +66,29 @@ export async function startLabProgram() {
   const module = await createQuendravo({ noInitialRun: true });
   /** @param {Bar} bar @returns {[number, number, number, number, number]} */
   const values = (bar) => [bar.B, bar.v, bar.L, bar.rho, bar.r];
+  /** @param {string} text @param {(at: number, length: number) => number} call */
+  const withText = (text, call) => {
+    const bytes = encoder.encode(text);
+    const at = module._malloc(bytes.length + 1);
+    module.HEAPU8.set(bytes, at);
+    const record = taken(module, call(at, bytes.length));
+    module._free(at);
+    return record;
+  };
   return {
-    read(text) {
-      const bytes = encoder.encode(text);
-      const at = module._malloc(bytes.length + 1);
-      module.HEAPU8.set(bytes, at);
-      const read = taken(module, module._quendravo_lab_read(at, bytes.length));
+    read: (text) => withText(text, (at, length) => module._quendravo_lab_read(at, length)),
+    sliderStops: () => module._quendravo_lab_slider_stops(),
+    slide: (position, lowDecade) => taken(module, module._quendravo_lab_slide(position, lowDecade)),
+    sliderPosition: (value, lowDecade, highDecade) =>
+      module._quendravo_lab_slider_position(value, lowDecade, highDecade),
+    dataTable(bar, instants, words) {
+      const at = module._malloc(4 * instants.length + 4);
+      new Float32Array(module.HEAPU8.buffer, at, instants.length).set(instants);
+      const { text } = withText(words.join("\n"), (wordsAt, length) =>
+        module._quendravo_lab_csv(...values(bar), at, instants.length, wordsAt, length),
+      );
       module._free(at);
-      return read;
+      return text;
     },
     snap: (value) => taken(module, module._quendravo_lab_snap(value)),
     materials: () => taken(module, module._quendravo_lab_materials()),
@@ -88,6 +104,12 @@ export async function startLabProgram() {
 /**
  * @typedef {object} LabProgram
  * @property {(text: string) => Read} read the console's reading of a text
+ * @property {() => number} sliderStops how many stops a slider has in each decade
+ * @property {(position: number, lowDecade: number) => Read} slide the value at a slider's position
+ * @property {(value: number, lowDecade: number, highDecade: number) => number} sliderPosition
+ *   the slider's position nearest to a value
+ * @property {(bar: Bar, instants: number[], words: string[]) => string} dataTable
+ *   the bar's inputs, readings and curve as a spreadsheet opens them
  * @property {(value: number) => Read} snap the value nearest whose written form reads back as itself
  * @property {() => Material[]} materials the conductors offered for ρ
  * @property {(bar: Bar) => Evaluation} evaluate the report and the curve

@@ -7,6 +7,8 @@ import { startLabProgram } from "./bridge.js";
 import { controlsView } from "./controls_view.js";
 import { curveView } from "./curve_view.js";
 import { dialogueView } from "./dialogue_view.js";
+import { compareView } from "./compare_view.js";
+import { dataView } from "./data_view.js";
 import { byId, note } from "./dom.js";
 import { createLab } from "./lab_state.js";
 import { pictureView } from "./picture_view.js";
@@ -89,6 +91,8 @@ async function copyLink() {
 reportView(lab);
 controlsView(lab, copyLink);
 curveView(lab);
+compareView(lab);
+dataView(lab, () => program);
 pictureView(lab);
 const dialogue = dialogueView((inputs, readings) => {
   if (program === null) {

@@ -16,9 +16,6 @@ namespace quendravo::web {
 
 namespace {
 
-// Points of the curve, from the start to the curve's end.
-constexpr std::size_t kCurvePoints = 201;
-
 // The names the page knows each kind of charging by.
 constexpr std::array kChargingNames{
     std::pair{Charging::alongCurve, "alongCurve"},

@@ -58,12 +58,37 @@ export const texts = {
   // What the marked instants mean: the ddp then, as a share of femmax.
   /** @param {string} percent */
   markPercent: (percent) => `${percent} % di femmax`,
+  beyondScale: "La curva prosegue oltre gli assi bloccati.",
+
+  // The data out: the file's name, and its words in the order the program
+  // takes them after the five inputs' names (the headings, yes and no).
+  dataFileName: "quendravo-dati.csv",
+  dataTableWords: [
+    "Grandezza",
+    "Valore",
+    "Unità",
+    "Letture",
+    "Istante t (s)",
+    "ddp (V)",
+    "% di femmax",
+    "femmax raggiunta",
+    "sì",
+    "no",
+    "Curva di carica",
+  ],
+  // What tells a kept curve apart from the current bar: each value that differs.
+  /** @param {string[]} differences */
+  ghostLabel: (differences) => (differences.length === 0 ? "come la barra attuale" : differences.join(", ")),
+  /** @param {string} key @param {string} value @param {string} unit */
+  differingValue: (key, value, unit) => `${key === "rho" ? "ρ" : key} = ${value} ${unit}`,
   /** @param {string} instant @param {string} volts */
   reading: (instant, volts) => `${instant} s: ${volts} V`,
   /** @param {string} instant */
   labReading: (instant) => `t = ${instant} s: ddp = `,
   volts: " V",
   clamped: " (femmax raggiunta)",
+  yes: "sì",
+  no: "no",
   /** @param {string} why */
   noCurve: (why) => `Nessuna curva da disegnare: ${why}.`,
   // Why a curve falls: the same charging, the other end positive.
@@ -157,4 +182,14 @@ export const pageTexts = {
   values: "Valori",
   copyLink: "Copia link",
   report: "Resoconto",
+  copperBar: "Torna alla sbarra di rame",
+  compare: "Confronta",
+  keepCurve: "Tieni la curva",
+  clearKept: "Togli le curve tenute",
+  fixedAxes: "Blocca gli assi",
+  downloadData: "Scarica i dati",
+  readingInstant: "Istante t (s)",
+  readingDdp: "ddp (V)",
+  readingPercent: "% di femmax",
+  readingReached: "femmax raggiunta",
 };

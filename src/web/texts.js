@@ -115,6 +115,30 @@ export const texts = {
     timeToDdpMax: "Tempo per raggiungere la ddpmax",
     timeConstant: "Costante di tempo",
   },
+  // What the curve does at τ and at t ddpmax, by the model's readings there,
+  // around the share of femmax as a formula.
+  /** @param {string} ddp @param {string} percent */
+  timeConstantReading: (ddp, percent) => [
+    `A t = τ la ddp vale ${ddp} V, il ${percent} % di femmax (`,
+    "): la curva ne ha percorso quasi due terzi.",
+  ],
+  /** @param {string} ddp @param {string} percent */
+  ddpMaxReading: (ddp, percent) => [
+    `A t = 4.6 τ la ddp vale ${ddp} V, il ${percent} % di femmax (`,
+    "): da qui la si considera raggiunta.",
+  ],
+  // What the model implies for the time constant, around its formulas.
+  timeConstantNote: [
+    "Con ",
+    " e ",
+    " (la capacità del modello, poiché ",
+    " e ",
+    ") si ha ",
+    ": la costante di tempo dipende solo dal materiale. Cambiare B, v o L cambia femmax e la scala della curva, " +
+      "mai i suoi tempi; cambiare r cambia R e C in senso inverso, e né femmax né τ.",
+  ],
+  /** @param {string} value */
+  timeConstantValue: (value) => ` (il modello dà τ = ${value} s)`,
   /** @param {string} field */
   inducedFieldNote: (field) => `dove E = q · v · B / q = ${field} V/m è il campo indotto nella sbarra.`,
   radiusTooLarge: "r² supera il più grande numero rappresentabile.",

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
-#include <vector>
 
 #include "dialogue/number_reader.hpp"
 #include "web/page_records.hpp"
@@ -18,26 +18,31 @@ constexpr char kSeparator = ';';
 
 // A field as it stands between separators: quoted when it holds a separator,
 // a quote or a line end, its quotes doubled.
-std::string field(const std::string_view text) {
+void appendField(std::string& line, const std::string_view text) {
     if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
-        return std::string(text);
+        line += text;
+        return;
     }
-    std::string quoted = "\"";
+    line += '"';
     for (const char each : text) {
-        quoted += each;
+        line += each;
         if (each == '"') {
-            quoted += '"';
+            line += '"';
         }
     }
-    return quoted + "\"";
+    line += '"';
 }
 
-std::string row(const std::span<const std::string> fields) {
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        line += (i == 0 ? "" : std::string(1, kSeparator)) + field(fields[i]);
+void appendRow(std::string& table, const std::initializer_list<std::string_view> fields) {
+    bool first = true;
+    for (const std::string_view each : fields) {
+        if (!first) {
+            table += kSeparator;
+        }
+        first = false;
+        appendField(table, each);
     }
-    return line + std::string(kLineEnd);
+    table += kLineEnd;
 }
 
 std::string number(const float value) { return withDecimalComma(written(value)); }
@@ -55,21 +60,21 @@ float readBack(const float value) {
 }  // namespace
 
 DataTableWords dataTableWordsFrom(const std::string_view lines) {
-    std::vector<std::string> words;
-    std::size_t start = 0;
-    while (start <= lines.size()) {
-        const std::size_t end = std::min(lines.find('\n', start), lines.size());
-        words.emplace_back(lines.substr(start, end - start));
-        start = end + 1;
-    }
-    constexpr std::size_t kWords = 16;
-    words.resize(kWords);
     DataTableWords table;
-    std::copy_n(words.begin(), table.inputNames.size(), table.inputNames.begin());
-    std::size_t next = table.inputNames.size();
-    for (std::string* each : {&table.quantity, &table.value, &table.unit, &table.readings, &table.instant, &table.ddp,
-                              &table.percent, &table.reached, &table.yes, &table.no, &table.curve}) {
-        *each = words.at(next++);
+    std::array<std::string_view*, 16> words{};
+    std::transform(table.inputNames.begin(), table.inputNames.end(), words.begin(),
+                   [](std::string_view& each) { return &each; });
+    const std::array rest{&table.quantity, &table.value,   &table.unit, &table.readings, &table.instant, &table.ddp,
+                          &table.percent,  &table.reached, &table.yes,  &table.no,       &table.curve};
+    std::copy(rest.begin(), rest.end(), words.begin() + table.inputNames.size());
+    std::size_t start = 0;
+    for (std::string_view* each : words) {
+        if (start > lines.size()) {
+            break;
+        }
+        const std::size_t end = std::min(lines.find('\n', start), lines.size());
+        *each = lines.substr(start, end - start);
+        start = end + 1;
     }
     return table;
 }
@@ -83,33 +88,32 @@ std::string withDecimalComma(const std::string_view written) {
 std::string dataTable(const BarInputs& inputs, const std::span<const float> instants, const DataTableWords& words) {
     const BarQuantities bar = computeBarQuantities(inputs);
     std::string table(kByteOrderMark);
-    table += row(std::array{words.quantity, words.value, words.unit});
+    appendRow(table, {words.quantity, words.value, words.unit});
     const std::array values{inputs.magneticField, inputs.speed, inputs.length, inputs.resistivity, inputs.radius};
-    const std::array<std::string, values.size()> units{"T", "m/s", "m", "\u03a9\u00b7m", "m"};
+    const std::array<std::string_view, values.size()> units{"T", "m/s", "m", "\u03a9\u00b7m", "m"};
     for (std::size_t i = 0; i < values.size(); ++i) {
-        table += row(std::array{words.inputNames.at(i), number(values.at(i)), units.at(i)});
+        appendRow(table, {words.inputNames.at(i), number(values.at(i)), units.at(i)});
     }
     table += kLineEnd;
-    table += row(std::array{words.readings});
-    table += row(std::array{words.instant, words.ddp, words.percent, words.reached});
+    appendRow(table, {words.readings});
+    appendRow(table, {words.instant, words.ddp, words.percent, words.reached});
     for (const float instant : instants) {
         const DdpReading reading = ddpAt(bar, instant);
-        table +=
-            row(std::array{number(instant), number(reading.value), number(percentOfFemmax(reading.value, bar.femmax)),
-                           reading.clamped ? words.yes : words.no});
+        appendRow(table, {number(instant), number(reading.value), number(percentOfFemmax(reading.value, bar.femmax)),
+                          reading.clamped ? words.yes : words.no});
     }
     if (!hasChargingCurve(chargingOf(bar))) {
         return table;
     }
     table += kLineEnd;
-    table += row(std::array{words.curve});
-    table += row(std::array{words.instant, words.ddp, words.percent});
+    appendRow(table, {words.curve});
+    appendRow(table, {words.instant, words.ddp, words.percent});
     const float end = bar.timeToDdpMax * kCurveSpan;
     const auto intervals = static_cast<float>(kCurvePoints - 1);
     for (std::size_t i = 0; i < kCurvePoints; ++i) {
         const float instant = readBack(end * static_cast<float>(i) / intervals);
         const float ddp = ddpAt(bar, instant).value;
-        table += row(std::array{number(instant), number(ddp), number(percentOfFemmax(ddp, bar.femmax))});
+        appendRow(table, {number(instant), number(ddp), number(percentOfFemmax(ddp, bar.femmax))});
     }
     return table;
 }

@@ -9,23 +9,25 @@
 
 namespace quendravo::web {
 
-// The words of the table, in the page's language, handed by the page.
+// The words of the table, in the page's language, handed by the page: views
+// of the page's text, which outlives the table made with them.
 struct DataTableWords {
-    std::array<std::string, 5> inputNames;  // B, v, L, ρ, r
-    std::string quantity;
-    std::string value;
-    std::string unit;
-    std::string readings;
-    std::string instant;
-    std::string ddp;
-    std::string percent;
-    std::string reached;
-    std::string yes;
-    std::string no;
-    std::string curve;
+    std::array<std::string_view, 5> inputNames;  // B, v, L, ρ, r
+    std::string_view quantity;
+    std::string_view value;
+    std::string_view unit;
+    std::string_view readings;
+    std::string_view instant;
+    std::string_view ddp;
+    std::string_view percent;
+    std::string_view reached;
+    std::string_view yes;
+    std::string_view no;
+    std::string_view curve;
 };
 
-// The words from the page's text, one a line, in the order of the record.
+// The words from the page's text, one a line, in the order of the record;
+// a word missing is empty.
 DataTableWords dataTableWordsFrom(std::string_view lines);
 
 // A number as the program writes it, with a decimal comma for the full stop,

@@ -30,9 +30,18 @@ function overflowOrUndefined(quantity) {
   return Number.isNaN(quantity.value) ? texts.noValue : "";
 }
 
+// While a formula is first typeset, each number in it and the quantity it
+// writes, so that a later change rewrites those numbers alone.
+/** @type {Array<[MathNode, string]> | null} */
+let slots = null;
+
 /** The written value of a quantity, as a number of a formula. */
 /** @param {Report} q @param {string} key */
-const n = (q, key) => mn(q[key].text);
+const n = (q, key) => {
+  const node = mn(q[key].text);
+  slots?.push([node, key]);
+  return node;
+};
 const times = "×";
 const epsilon0 = () => sub(mi("ε"), mn("0"));
 
@@ -166,7 +175,7 @@ export function reportView(lab) {
     reading.className = "mark-reading";
     detail.append(formula, " = ", result, why, reading);
     box.append(term, detail);
-    return { row, formula, value, why, reading, written: "" };
+    return { row, formula, value, why, reading, numbers: /** @type {Array<[MathNode, string]> | null} */ (null) };
   });
   let noteWritten = "";
 
@@ -178,12 +187,16 @@ export function reportView(lab) {
     const marks = state.shown.charging.curve?.marks ?? null;
     for (const element of elements) {
       const { row, formula, value, why, reading } = element;
-      // The formula is typeset again only when a number in it changed.
-      const values = row.values(q);
-      const written = values.map((node) => node.textContent).join(" ");
-      if (written !== element.written) {
-        element.written = written;
-        formula.replaceChildren(math(...row.formula(), mo("="), ...values));
+      // Typeset once; then only its numbers are written again.
+      if (element.numbers === null) {
+        slots = [];
+        formula.replaceChildren(math(...row.formula(), mo("="), ...row.values(q)));
+        element.numbers = slots;
+        slots = null;
+      } else {
+        for (const [node, key] of element.numbers) {
+          setText(node, q[key].text);
+        }
       }
       setText(value, q[row.key].text);
       const reason = Number.isFinite(q[row.key].value) ? "" : row.why(q);

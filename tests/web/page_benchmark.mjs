@@ -1,5 +1,6 @@
 // Measures the page, on demand (not a test): the time from a slider's input
-// event to the redrawn report and curve, over 200 moves; the frames of the
+// event to the redrawn report and curve, over 200 moves, also with the CPU
+// slowed four times; the frames of the
 // bar in motion, playing and paused; the page's size gzipped; the first
 // prompt and the first laboratory paint after loading.
 //
@@ -44,10 +45,16 @@ const browser = await chromium.launch({ executablePath: chromiumPath });
 
 // The input event handled, the report and the curve rewritten and laid out:
 // timed in the page, one move after another, back and forth over the slider.
-async function sliderMoves() {
+// Also with the CPU slowed `slowdown` times (Chromium's own throttling), as
+// on a school's Chromebook.
+async function sliderMoves(slowdown = 1) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
   await page.goto(`${origin}/#B=0.5&t=1e-19,3e-19,1`);
   await page.waitForFunction(() => document.querySelector("#lab-plot svg") !== null);
+  if (slowdown > 1) {
+    const session = await page.context().newCDPSession(page);
+    await session.send("Emulation.setCPUThrottlingRate", { rate: slowdown });
+  }
   const times = await page.evaluate((count) => {
     const slider = document.querySelector("#field-r + input[type=range]");
     const last = Number(slider.max);
@@ -149,6 +156,7 @@ async function playing() {
 }
 
 const update = await sliderMoves();
+const updateSlowed = await sliderMoves(4);
 const motion = await playing();
 const paints = await firstPaints();
 const gzipped = Object.fromEntries(
@@ -159,6 +167,7 @@ console.log(
   JSON.stringify(
     {
       sliderUpdateMillis: summary(update),
+      sliderUpdateMillisCpuSlowed4: summary(updateSlowed),
       frameIntervalMillis: summary(motion.frames),
       playingScriptMillisPerFrame: Number(motion.scriptPerFrameMillis.toFixed(3)),
       pausedScriptMillisIn2Seconds: Number(motion.pausedScriptMillis.toFixed(3)),

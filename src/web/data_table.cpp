@@ -61,12 +61,12 @@ float readBack(const float value) {
 
 DataTableWords dataTableWordsFrom(const std::string_view lines) {
     DataTableWords table;
-    std::array<std::string_view*, 16> words{};
-    std::transform(table.inputNames.begin(), table.inputNames.end(), words.begin(),
-                   [](std::string_view& each) { return &each; });
     const std::array rest{&table.quantity, &table.value,   &table.unit, &table.readings, &table.instant, &table.ddp,
                           &table.percent,  &table.reached, &table.yes,  &table.no,       &table.curve};
-    std::copy(rest.begin(), rest.end(), words.begin() + table.inputNames.size());
+    std::array<std::string_view*, kBarInputs + rest.size()> words{};
+    std::transform(table.inputNames.begin(), table.inputNames.end(), words.begin(),
+                   [](std::string_view& each) { return &each; });
+    std::copy(rest.begin(), rest.end(), words.begin() + kBarInputs);
     std::size_t start = 0;
     for (std::string_view* each : words) {
         if (start > lines.size()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,8 +12,10 @@ namespace quendravo::web {
 
 // The words of the table, in the page's language, handed by the page: views
 // of the page's text, which outlives the table made with them.
+inline constexpr std::size_t kBarInputs = 5;
+
 struct DataTableWords {
-    std::array<std::string_view, 5> inputNames;  // B, v, L, ρ, r
+    std::array<std::string_view, kBarInputs> inputNames;  // B, v, L, ρ, r
     std::string_view quantity;
     std::string_view value;
     std::string_view unit;

@@ -55,8 +55,8 @@ TEST(DecimalComma, TakesThePlaceOfTheFullStopAndNothingElse) {
         {"-nan", "-nan"},
         {"inf", "inf"},
     }};
-    for (const auto& [written, expected] : cases) {
-        EXPECT_EQ(withDecimalComma(written), expected) << written;
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(withDecimalComma(text), expected) << text;
     }
 }
 

@@ -11,7 +11,8 @@
 
 // A row's name as GoogleTest takes it: apostrophes dropped, and each run of
 // other characters than letters and digits made one underscore.
-inline std::string testName(const char* name) {
+inline std::string testName(const std::string& text) {
+    const char* const name = text.c_str();
     std::string made;
     for (const char* at = name; *at != '\0'; ++at) {
         if (*at == '\'') {

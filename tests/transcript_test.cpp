@@ -4,13 +4,15 @@
 //
 // Usage: transcript_tests [gtest flags] PROGRAM [ARGS...]
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/terminal_program.hpp"
 
 namespace quendravo::testing {
 namespace {
@@ -23,15 +25,22 @@ std::vector<std::string>& programUnderTest() {
 const std::string kInputFailed = "\nquendravo: impossibile leggere l'input standard\n";
 
 TEST(Transcript, ATerminalHangingUpAtTheAnswerIsNotANo) {
-    RunRequest request;
-    request.command = programUnderTest();
-    request.input = "0.5 10 2 1.7e-8 0.01\n";
-    request.hangUpAfter = "(s/n) ";
-    const ProgramRun result = runProgram(request);
-    ASSERT_FALSE(result.timedOut);
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.err, kInputFailed);
-    EXPECT_TRUE(result.out.ends_with("(s/n) "));
+    // Standard output a pipe, so that the answers are read unedited; the
+    // terminal nobody's controlling terminal, so that its hang-up sends no
+    // signal.
+    TerminalProgram program(Launch{.command = programUnderTest(),
+                                   .output = Output::pipe,
+                                   .errorsToFile = true,
+                                   .controllingTerminal = false,
+                                   .typedAhead = "0.5 10 2 1.7e-8 0.01\n"});
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.awaitOutput("(s/n) "));
+    program.hangUp();
+    const int status = program.awaitEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(program.errors(), kInputFailed);
+    EXPECT_TRUE(program.output().ends_with("(s/n) "));
 }
 
 }  // namespace

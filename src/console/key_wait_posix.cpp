@@ -6,8 +6,10 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <ctime>
+#include <optional>
 #include <string_view>
 
 #include "console/key_burst.hpp"
@@ -75,26 +77,32 @@ struct WaitShown {
     std::string_view hint;
 };
 
-// One wait in key mode, from the modes as found to the same modes restored,
+// One wait in key mode, from the user's modes to the same modes restored,
 // the hint shown meanwhile and erased before the modes go back, after which
 // a signal that came meanwhile takes its course. Returns whether the program
 // was stopped during the wait and must now wait again.
 bool waitOnce(const int tty, const WaitShown& shown) {
-    termios saved{};
-    if (tcgetattr(tty, &saved) != 0) {
+    const std::optional<termios> saved = keepUserModes(tty);
+    if (!saved) {
         return false;
     }
-    const SignalHold hold = holdSignals();
+    const SignalHold hold = holdSignals(tty);
     bool keyRead = false;
-    if (enterKeyMode(tty, saved)) {
+    if (enterKeyMode(tty, *saved)) {
         writeToTerminal(tty, shown.lead);
+        noteShownHint(kEraseLine);
         writeToTerminal(tty, shown.hint);
         keyRead = readKeyBurst(tty, hold);
         writeToTerminal(tty, kEraseLine);
-        setModes(tty, continuedDuringHold() ? modesAfterContinue(tty, saved, kKeyModeFlags) : saved);
+        noteShownHint({});
+        setModes(tty, continuedDuringHold() ? modesAfterContinue(tty, *saved, kKeyModeFlags) : *saved);
     }
     const bool stopped = fired(SIGTSTP) || (!anyHeldSignalFired() && continuedDuringHold());
     releaseSignals(hold);
+    // Continued, the program takes the modes as the shell left them.
+    if (termios found{}; stopped && tcgetattr(tty, &found) == 0) {
+        replaceUserModes(tty, found);
+    }
     return stopped && !keyRead;
 }
 

@@ -1,9 +1,12 @@
 #include <dlfcn.h>
 #include <histedit.h>
 #include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale and uselocale are POSIX, not in <clocale>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <wchar.h>  // NOLINT(modernize-deprecated-headers): wcwidth is POSIX, not in <cwchar>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -12,12 +15,15 @@
 #include <cstddef>
 #include <cstdio>
 #include <cwchar>
+#include <deque>
 #include <istream>
+#include <numeric>
 #include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/key_burst.hpp"
 #include "console/line_editing.hpp"
@@ -38,6 +44,8 @@ struct Libedit {
     decltype(&el_wget) wget;
     decltype(&el_wset) wset;
     decltype(&el_set) set;
+    decltype(&el_resize) resize;
+    decltype(&el_wline) line;
     decltype(&history_winit) historyInit;
     decltype(&history_w) history;
     decltype(&history_wend) historyEnd;
@@ -61,6 +69,7 @@ std::optional<Libedit> openLibedit() {
     if (found(library, "el_init_fd", functions.init) && found(library, "el_end", functions.end) &&
         found(library, "el_wgets", functions.wgets) && found(library, "el_wget", functions.wget) &&
         found(library, "el_wset", functions.wset) && found(library, "el_set", functions.set) &&
+        found(library, "el_resize", functions.resize) && found(library, "el_wline", functions.line) &&
         found(library, "history_winit", functions.historyInit) && found(library, "history_w", functions.history) &&
         found(library, "history_wend", functions.historyEnd)) {
         return functions;
@@ -77,7 +86,6 @@ const Libedit* libedit() {
     return opened ? &*opened : nullptr;
 }
 
-constexpr std::size_t kReadSize = 4096;
 constexpr int kHistorySize = 1000;
 
 // A byte that starts no character of UTF-8 stands in the edited line as a
@@ -96,12 +104,24 @@ std::optional<char> strayByte(const wchar_t code) {
     return std::nullopt;
 }
 
+// The codes below 256 are looked up in the editor's key map, the others
+// always inserted. The C1 controls, U+0080 to U+009F, are therefore kept for
+// the keys that send sequences and have no control character of their own:
+// typed as UTF-8, they stand in the line as their two stray bytes.
+constexpr wchar_t kDeleteKey = 0x80;
+constexpr wchar_t kLastC1Control = 0x9F;
+
 struct Character {
     // cppcheck-suppress unusedStructMember ; read through the optional that holds it
     wchar_t code;
     // cppcheck-suppress unusedStructMember ; read through the optional that holds it
     std::size_t length;  // its bytes
 };
+
+Character strayAt(const std::string_view bytes) {
+    return Character{.code = static_cast<wchar_t>(kStrayByteBase + static_cast<unsigned char>(bytes.front())),
+                     .length = 1};
+}
 
 // The character at the start of `bytes` (in the UTF-8 locale the read is
 // made in): a well-formed sequence, or one stray byte. None while the bytes
@@ -120,9 +140,8 @@ std::optional<Character> firstCharacter(const std::string_view bytes, const bool
     if (length == 0) {
         return Character{.code = L'\0', .length = 1};
     }
-    if (length > bytes.size()) {  // not UTF-8, or cut short for good
-        return Character{.code = static_cast<wchar_t>(kStrayByteBase + static_cast<unsigned char>(bytes.front())),
-                         .length = 1};
+    if (length > bytes.size() || (code >= kDeleteKey && code <= kLastC1Control)) {
+        return strayAt(bytes);  // not UTF-8, cut short for good, or a code the keys use
     }
     return Character{.code = code, .length = length};
 }
@@ -151,6 +170,76 @@ std::string narrowed(const std::wstring_view text) {
         }
     }
     return bytes;
+}
+
+constexpr wchar_t kEscape = 0x1B;
+
+// The editing keys the README lists, each as the code it reaches the editor
+// as; every other code below 256 is a character of the line, as it would be
+// from a pipe. A NUL never reaches the editor: libedit cannot hold one.
+constexpr std::array<std::pair<wchar_t, const wchar_t*>, 16> kEditingKeys{{
+    {L'\x01', L"ed-move-to-beg"},          // Ctrl-A, Home
+    {L'\x02', L"ed-prev-char"},            // Ctrl-B, Left
+    {L'\x04', L"em-delete-or-list"},       // Ctrl-D: the end of input on an empty line
+    {L'\x05', L"ed-move-to-end"},          // Ctrl-E, End
+    {L'\x06', L"ed-next-char"},            // Ctrl-F, Right
+    {L'\x08', L"em-delete-prev-char"},     // Backspace, as some terminals send it
+    {L'\n', L"ed-newline"},                //
+    {L'\r', L"ed-newline"},                // Enter
+    {L'\x0b', L"ed-kill-line"},            // Ctrl-K
+    {L'\x0c', L"ed-redisplay"},            // Ctrl-L
+    {L'\x0e', L"ed-next-history"},         // Ctrl-N, Down
+    {L'\x10', L"ed-prev-history"},         // Ctrl-P, Up
+    {L'\x15', L"vi-kill-line-prev"},       // Ctrl-U
+    {L'\x17', L"ed-delete-prev-word"},     // Ctrl-W
+    {L'\x7f', L"em-delete-prev-char"},     // Backspace
+    {kDeleteKey, L"ed-delete-next-char"},  // Delete
+}};
+
+// The sequences of those keys as the common terminals send them, whatever
+// TERM says; an escape that starts none of them is a character.
+struct KeySequence {
+    std::string_view bytes;
+    wchar_t key;
+};
+
+constexpr std::array<KeySequence, 17> kKeySequences{{
+    {"\x1b[A", L'\x10'},
+    {"\x1bOA", L'\x10'},
+    {"\x1b[B", L'\x0e'},
+    {"\x1bOB", L'\x0e'},
+    {"\x1b[C", L'\x06'},
+    {"\x1bOC", L'\x06'},
+    {"\x1b[D", L'\x02'},
+    {"\x1bOD", L'\x02'},
+    {"\x1b[H", L'\x01'},
+    {"\x1bOH", L'\x01'},
+    {"\x1b[1~", L'\x01'},
+    {"\x1b[7~", L'\x01'},
+    {"\x1b[F", L'\x05'},
+    {"\x1bOF", L'\x05'},
+    {"\x1b[4~", L'\x05'},
+    {"\x1b[8~", L'\x05'},
+    {"\x1b[3~", kDeleteKey},
+}};
+
+// The key at the start of `bytes`: a sequence above, or a character. None
+// while the bytes may still become a sequence, unless `whole`.
+std::optional<Character> firstKey(const std::string_view bytes, const bool whole) {
+    if (bytes.empty() || static_cast<unsigned char>(bytes.front()) != kEscape) {
+        return firstCharacter(bytes, whole);
+    }
+    bool mayGrow = false;
+    for (const KeySequence& sequence : kKeySequences) {
+        if (bytes.starts_with(sequence.bytes)) {
+            return Character{.code = sequence.key, .length = sequence.bytes.size()};
+        }
+        mayGrow = mayGrow || sequence.bytes.starts_with(bytes);
+    }
+    if (mayGrow && !whole) {
+        return std::nullopt;
+    }
+    return Character{.code = kEscape, .length = 1};
 }
 
 // What libedit writes, on its way to the terminal. At the start of each read
@@ -184,16 +273,72 @@ FILE* openScreen(ScreenOutput& screen) {
     return fopencookie(&screen, "w", functions);
 }
 
+// Where libedit's messages go (an unknown TERM, for one): nowhere, since the
+// program's standard error is its own. libedit then works with its plain
+// settings.
+ssize_t discard(void* /*cookie*/, const char* /*bytes*/, const std::size_t size) { return static_cast<ssize_t>(size); }
+
+FILE* openDiscard() {
+    const cookie_io_functions_t functions{.read = nullptr, .write = discard, .seek = nullptr, .close = nullptr};
+    return fopencookie(nullptr, "w", functions);
+}
+
+// The columns of the terminal drawn on.
+int columnsOf(const int tty) {
+    winsize size{};
+    constexpr int kUsual = 80;
+    return ioctl(tty, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : kUsual;
+}
+
+int widthOf(const wchar_t code) {
+    const int width = wcwidth(code);
+    return width < 0 ? 1 : width;
+}
+
+// The part of `prompt`, drawn from the start of a row, that stands on its
+// last row at this width: where the edited line begins, and all the editor
+// needs to draw it. Handed the whole prompt, it would draw a prompt wider
+// than the terminal from where the cursor stands, a second time. A prompt
+// that fills its last row leaves none: the line begins on the next row.
+std::wstring lastRow(const std::wstring_view prompt, const int columns) {
+    std::size_t rowStart = 0;
+    int column = 0;
+    for (std::size_t i = 0; i < prompt.size(); ++i) {
+        const int width = widthOf(prompt[i]);
+        if (column + width > columns) {
+            rowStart = i;
+            column = 0;
+        }
+        column += width;
+    }
+    return column == columns ? std::wstring() : std::wstring(prompt.substr(rowStart));
+}
+
+// How many rows above the edited line's first row the prompt begins.
+int rowsAbove(const std::wstring_view prompt, const int columns) {
+    const int width = std::accumulate(prompt.begin(), prompt.end(), 0,
+                                      [](const int sum, const wchar_t code) { return sum + widthOf(code); });
+    return width / columns;
+}
+
+// A code queued for the editor that is no key: the line is to be drawn
+// afresh, prompt and all, from the first row of the prompt.
+constexpr wchar_t kRedraw = static_cast<wchar_t>(WEOF);
+
 // One read's state, shared with libedit's callbacks through its client data.
 struct Reader {
     const Libedit* library = nullptr;
     int tty = -1;
+    ScreenOutput* screen = nullptr;
     EditLine* editor = nullptr;
-    std::wstring prompt;
-    termios before{};                // the modes before the read, put back after it
+    std::wstring wholePrompt;        // the prompt's last line, as the program wrote it
+    std::wstring prompt;             // what the editor draws of it
+    int promptColumns = 0;           // the width the prompt was last drawn at
+    termios before{};                // the user's modes, put back after the read
     std::optional<termios> editing;  // the editor's modes, once it has set them
     SignalHold hold{};
-    std::string pending;  // bytes read and not yet taken as characters
+    std::string pending;         // bytes read and not yet taken as keys
+    std::deque<wchar_t> queued;  // keys to hand the editor before any typed
     bool burstOver = false;
     bool failed = false;
 };
@@ -206,12 +351,15 @@ Reader& readerOf(EditLine* const editor) {
 
 wchar_t* promptOf(EditLine* const editor) { return readerOf(editor).prompt.data(); }
 
+// One byte at a time: what follows the line's end stays in the terminal for
+// whoever reads next, the key wait among them, as when lines are read
+// unedited.
 bool readMore(Reader& reader) {
-    std::array<char, kReadSize> buffer{};
+    char byte = 0;
     for (;;) {
-        const ssize_t count = read(reader.tty, buffer.data(), buffer.size());
+        const ssize_t count = read(reader.tty, &byte, 1);
         if (count > 0) {
-            reader.pending.append(buffer.data(), static_cast<std::size_t>(count));
+            reader.pending += byte;
             return true;
         }
         if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
@@ -219,6 +367,33 @@ bool readMore(Reader& reader) {
         }
         return false;
     }
+}
+
+// The line drawn again from the first row of its prompt, wherever the
+// editor had it: the cursor first taken to the line's start (Ctrl-A), then
+// the prompt's rows above it cleared with everything below, then the whole
+// prompt and the line drawn at the present width, and the cursor taken back
+// where it was (Ctrl-F).
+void queueRedraw(Reader& reader) {
+    const LineInfoW* const line = reader.library->line(reader.editor);
+    const auto cursor = line == nullptr ? 0 : line->cursor - line->buffer;
+    reader.queued.assign({L'\x01', kRedraw});
+    reader.queued.insert(reader.queued.end(), static_cast<std::size_t>(std::max<std::ptrdiff_t>(cursor, 0)), L'\x06');
+}
+
+void redraw(Reader& reader) {
+    const int above = rowsAbove(reader.wholePrompt, reader.promptColumns);
+    std::string clear = "\r";
+    if (above > 0) {
+        clear += "\x1b[" + std::to_string(above) + "A";
+    }
+    clear += "\x1b[J";
+    writeToTerminal(reader.screen->tty, clear);
+    reader.library->resize(reader.editor);
+    reader.prompt = reader.wholePrompt;
+    reader.promptColumns = columnsOf(reader.screen->tty);
+    reader.screen->matched = reader.screen->alreadyShown.size();
+    reader.library->wset(reader.editor, EL_REFRESH);
 }
 
 // A signal came during the read: the modes go back first, then the signal
@@ -230,20 +405,53 @@ void letSignalsThrough(Reader& reader) {
     const bool stopped = fired(SIGTSTP) || continuedDuringHold();
     setModes(reader.tty, reader.before);
     releaseSignals(reader.hold);
-    reader.hold = holdSignals();
+    reader.hold = holdSignals(reader.tty, Watch::alsoResize);
     if (reader.editing) {
         setModes(reader.tty, *reader.editing);
     }
     if (stopped || continuedDuringHold()) {
-        writeToTerminal(reader.tty, "\r\x1b[J");
+        writeToTerminal(reader.screen->tty, "\r\x1b[J");
+        reader.prompt = reader.wholePrompt;
+        reader.promptColumns = columnsOf(reader.screen->tty);
+        reader.screen->matched = reader.screen->alreadyShown.size();
+        reader.library->resize(reader.editor);
         reader.library->wset(reader.editor, EL_REFRESH);
     }
 }
 
+// The next key queued for the editor, once what the queue asks for is done.
+bool takeQueued(Reader& reader, wchar_t& code) {
+    while (!reader.queued.empty()) {
+        const wchar_t next = reader.queued.front();
+        reader.queued.pop_front();
+        if (next != kRedraw) {
+            code = next;
+            return true;
+        }
+        redraw(reader);
+    }
+    return false;
+}
+
+// The next key among the bytes read, if they hold a whole one.
+bool takeTyped(Reader& reader, wchar_t& code) {
+    while (const std::optional<Character> c = firstKey(reader.pending, reader.burstOver)) {
+        reader.pending.erase(0, c->length);
+        reader.burstOver = false;
+        if (c->code != L'\0') {
+            code = c->code;
+            return true;
+        }
+        writeToTerminal(reader.screen->tty, "\a");  // not taken, and not shown
+    }
+    return false;
+}
+
 // libedit's source of characters: raw bytes from the terminal, each UTF-8
-// character as its code, each stray byte as its own code, so that nothing
-// typed is dropped. 1 with a character; -1 on a hang-up or an error, which
-// in the editor's modes is never the end of input: Ctrl-D is a key.
+// character as its code, each stray byte as its own code, each editing key
+// as the code it is bound to, so that nothing typed is dropped. 1 with a
+// character; -1 on a hang-up or an error, which in the editor's modes is
+// never the end of input: Ctrl-D is a key.
 int readCharacter(EditLine* const editor, wchar_t* const code) {
     Reader& reader = readerOf(editor);
     if (!reader.editing) {
@@ -253,13 +461,10 @@ int readCharacter(EditLine* const editor, wchar_t* const code) {
         }
     }
     for (;;) {
-        if (const std::optional<Character> c = firstCharacter(reader.pending, reader.burstOver)) {
-            reader.pending.erase(0, c->length);
-            reader.burstOver = false;
-            *code = c->code;
+        if (takeQueued(reader, *code) || takeTyped(reader, *code)) {
             return 1;
         }
-        // The rest of a character comes with its start, or soon after.
+        // The rest of a character or a key's sequence comes with its start, or soon after.
         const bool started = !reader.pending.empty();
         const timespec pause = asTimespec(kBurstPause);
         if (awaitInput(reader.tty, reader.hold, started ? &pause : nullptr)) {
@@ -269,6 +474,8 @@ int readCharacter(EditLine* const editor, wchar_t* const code) {
             }
         } else if (anyHeldSignalFired() || continuedDuringHold()) {
             letSignalsThrough(reader);
+        } else if (takeResize()) {
+            queueRedraw(reader);
         } else if (started) {
             reader.burstOver = true;
         } else {
@@ -315,54 +522,31 @@ private:
     locale_t previous_;
 };
 
-// The keys as the common terminals send them, bound whatever TERM says;
-// and the Emacs keys as most line editors have them.
-constexpr std::array<std::array<const char*, 2>, 27> kBindings{{
-    {"\033[A", "ed-prev-history"},
-    {"\033OA", "ed-prev-history"},
-    {"\033[B", "ed-next-history"},
-    {"\033OB", "ed-next-history"},
-    {"\033[C", "ed-next-char"},
-    {"\033OC", "ed-next-char"},
-    {"\033[D", "ed-prev-char"},
-    {"\033OD", "ed-prev-char"},
-    {"\033[H", "ed-move-to-beg"},
-    {"\033OH", "ed-move-to-beg"},
-    {"\033[1~", "ed-move-to-beg"},
-    {"\033[7~", "ed-move-to-beg"},
-    {"\033[F", "ed-move-to-end"},
-    {"\033OF", "ed-move-to-end"},
-    {"\033[4~", "ed-move-to-end"},
-    {"\033[8~", "ed-move-to-end"},
-    {"\033[3~", "ed-delete-next-char"},
-    {"^A", "ed-move-to-beg"},
-    {"^E", "ed-move-to-end"},
-    {"^B", "ed-prev-char"},
-    {"^F", "ed-next-char"},
-    {"^K", "ed-kill-line"},
-    {"^U", "vi-kill-line-prev"},
-    {"^W", "ed-delete-prev-word"},
-    {"^P", "ed-prev-history"},
-    {"^N", "ed-next-history"},
-    {"^L", "ed-redisplay"},
-}};
-
 enum class ReadResult { line, ended, failed };
 
 class LineEditor {
 public:
-    LineEditor(const Libedit& library, const int tty)
+    // The editor reads `tty` and draws on `screen`, where the program's
+    // output is: the two may be one terminal opened twice, the first for
+    // reading only.
+    LineEditor(const Libedit& library, const int tty, const int screen)
         : library_(library),
-          screen_{.tty = tty, .alreadyShown = {}, .matched = 0},
+          screen_{.tty = screen, .alreadyShown = {}, .matched = 0},
           screenFile_(openScreen(screen_)),
+          errorFile_(openDiscard()),
           history_(library.historyInit()) {
         reader_.library = &library;
         reader_.tty = tty;
-        if (screenFile_ == nullptr || history_ == nullptr) {
+        reader_.screen = &screen_;
+        const std::optional<termios> user = keepUserModes(tty);
+        if (!user || screenFile_ == nullptr || errorFile_ == nullptr || history_ == nullptr) {
             return;
         }
+        reader_.before = *user;
         // Every line drawn at once: libedit flushes what it draws itself.
-        editor_ = library_.init("quendravo", stdin, screenFile_, stderr, tty, tty, STDERR_FILENO);
+        editor_ = library_.init("quendravo", stdin, screenFile_, errorFile_, tty, screen, STDERR_FILENO);
+        // libedit sets modes of its own choosing as it starts.
+        setModes(tty, reader_.before);
         if (editor_ == nullptr) {
             return;
         }
@@ -374,21 +558,21 @@ public:
         library_.wset(editor_, EL_PROMPT, promptOf);
         library_.wset(editor_, EL_HIST, library_.history, history_);
         library_.set(editor_, EL_EDITOR, "emacs");
-        for (const auto& [keys, command] : kBindings) {
-            library_.set(editor_, EL_BIND, keys, command, static_cast<const char*>(nullptr));
-        }
-        bindLatinCharacters();
+        bindKeys();
     }
 
     ~LineEditor() {
         if (editor_ != nullptr) {
             library_.end(editor_);
+            setModes(reader_.tty, reader_.before);
         }
         if (history_ != nullptr) {
             library_.historyEnd(history_);
         }
-        if (screenFile_ != nullptr) {
-            std::fclose(screenFile_);
+        for (FILE* const file : {screenFile_, errorFile_}) {
+            if (file != nullptr) {
+                std::fclose(file);
+            }
         }
     }
 
@@ -398,18 +582,18 @@ public:
     [[nodiscard]] bool ready() const { return editor_ != nullptr; }
 
     // Reads one edited line, with its line break, into `result`; the prompt
-    // is what the screen shows before it on its row.
+    // is what the screen shows before it since the last line break.
     ReadResult read(const std::string_view prompt, std::string& result) {
-        if (tcgetattr(reader_.tty, &reader_.before) != 0) {
-            return ReadResult::failed;
-        }
         const LocaleInUse inUse(characters_.locale());
-        reader_.prompt = widened(prompt);
+        reader_.wholePrompt = widened(prompt);
+        reader_.promptColumns = columnsOf(screen_.tty);
+        reader_.prompt = lastRow(reader_.wholePrompt, reader_.promptColumns);
         reader_.editing.reset();
+        reader_.queued.clear();
         reader_.failed = false;
-        screen_.alreadyShown.assign(prompt);
+        screen_.alreadyShown = narrowed(reader_.prompt);
         screen_.matched = 0;
-        reader_.hold = holdSignals();
+        reader_.hold = holdSignals(reader_.tty, Watch::alsoResize);
         int count = 0;
         const wchar_t* const line = library_.wgets(editor_, &count);
         std::fflush(screenFile_);
@@ -433,13 +617,21 @@ public:
     }
 
 private:
-    // The characters U+0080 to U+00FF are meta keys in libedit's Emacs map,
-    // since it shares its table with the eight-bit bytes; typed, they are
-    // characters like any other.
-    void bindLatinCharacters() {
-        for (wchar_t code = kFirstStrayByte; code <= kLastByte; ++code) {
+    // Every code below 256 bound, whatever libedit's Emacs map or the
+    // terminal's special characters made of it: the editing keys to their
+    // commands, all else to insertion, so that a key the README does not list
+    // goes into the line as typed (a Tab drawn as blanks, another control
+    // character as libedit draws one, ^G).
+    void bindKeys() {
+        for (wchar_t code = 1; code <= kLastByte; ++code) {
+            const wchar_t* command = L"ed-insert";
+            for (const auto& [key, bound] : kEditingKeys) {
+                if (key == code) {
+                    command = bound;
+                }
+            }
             const std::array<wchar_t, 2> key{code, L'\0'};
-            library_.wset(editor_, EL_BIND, key.data(), L"ed-insert", static_cast<const wchar_t*>(nullptr));
+            library_.wset(editor_, EL_BIND, key.data(), command, static_cast<const wchar_t*>(nullptr));
         }
     }
 
@@ -447,6 +639,7 @@ private:
     Reader reader_;
     ScreenOutput screen_;
     FILE* screenFile_;
+    FILE* errorFile_;
     HistoryW* history_;
     EditLine* editor_ = nullptr;
     UnicodeCharacters characters_;
@@ -524,7 +717,7 @@ int runWithLineEditing(const StandardStreams& streams, const StandardDialogue di
     if (library == nullptr) {
         return dialogue(streams);
     }
-    LineEditor editor(*library, STDIN_FILENO);
+    LineEditor editor(*library, STDIN_FILENO, STDOUT_FILENO);
     if (!editor.ready()) {
         return dialogue(streams);
     }

@@ -1,82 +1,195 @@
 #include "console/terminal_posix.hpp"
 
+#include <sys/ioctl.h>
 #include <sys/select.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstddef>
 
 namespace quendravo {
 
 namespace {
 
+// The signals that end the program and can wait until its modes are put
+// back (signal(7); the real-time ones are added at run time, as the C
+// library reserves a few of them for itself), and SIGTSTP, which stops it.
+constexpr std::array kHeldSignals{
+    SIGINT,    SIGTERM,   SIGHUP,  SIGQUIT, SIGTSTP, SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// The signals a fault of the program raises: the kernel delivers them even
+// when blocked, so their handler puts the modes back itself.
+constexpr std::array kFaultSignals{SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+
 // Caught as well, to learn that the program was stopped by a signal nobody can
 // catch (SIGSTOP, SIGTTIN, SIGTTOU) and is running again.
 constexpr int kContinueSignal = SIGCONT;
 
-// What the handler tells the program, one flag for each signal, so that two
-// different signals in one wait both take their course: nothing else is safe
-// to share with a handler.
-std::array<volatile std::sig_atomic_t, kHeldSignals.size()> heldSignalFired{};
-volatile std::sig_atomic_t continued = 0;
-
-// The place of a held signal in kHeldSignals; kHeldSignals.size() for any other.
-constexpr std::size_t heldIndex(const int signal) {
-    std::size_t i = 0;
-    while (i < kHeldSignals.size() && kHeldSignals[i] != signal) {
-        ++i;
-    }
-    return i;
+bool isHeld(const int signal) {
+    return std::find(kHeldSignals.begin(), kHeldSignals.end(), signal) != kHeldSignals.end() ||
+           (signal >= SIGRTMIN && signal <= SIGRTMAX);
 }
+
+template <typename Visit>
+void forEachWatched(const Watch watch, const Visit& visit) {
+    for (const int signal : kHeldSignals) {
+        visit(signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        visit(signal);
+    }
+    visit(kContinueSignal);
+    if (watch == Watch::alsoResize) {
+        visit(SIGWINCH);
+    }
+}
+
+// The one state the program shares with its signal handlers, nothing else
+// being safe to share with them: what each held signal left noted, one flag
+// each, so that two different signals in one wait both take their course;
+// and the user's own modes with what puts them back on a fault.
+struct SignalNotes {
+    std::array<volatile std::sig_atomic_t, NSIG> fired{};
+    volatile std::sig_atomic_t continued = 0;
+    volatile std::sig_atomic_t resized = 0;
+};
+
+struct KeptTerminal {
+    bool known = false;
+    dev_t device = 0;
+    termios modes{};
+    volatile std::sig_atomic_t restoreOnFault = -1;  // the descriptor held in the program's modes
+    const char* volatile erase = nullptr;            // what clears the hint, while it is shown
+    volatile std::size_t eraseSize = 0;
+};
+
+SignalNotes notes;
+KeptTerminal kept;
 
 void noteSignal(const int signal) {
     if (signal == kContinueSignal) {
-        continued = 1;
-    } else if (const std::size_t i = heldIndex(signal); i < kHeldSignals.size()) {
-        heldSignalFired[i] = 1;
+        notes.continued = 1;
+    } else if (signal == SIGWINCH) {
+        notes.resized = 1;
+    } else if (signal > 0 && signal < NSIG) {
+        notes.fired[static_cast<std::size_t>(signal)] = 1;
     }
+}
+
+// A fault (or its signal sent from outside): the hint erased and the
+// user's modes back, then the program ends by the same signal, as it would
+// have without the handler.
+void putBackAndEnd(const int signal) {
+    const int tty = kept.restoreOnFault;
+    if (tty >= 0) {
+        if (kept.erase != nullptr) {
+            [[maybe_unused]] const ssize_t written = write(tty, kept.erase, kept.eraseSize);
+        }
+        tcsetattr(tty, TCSANOW, &kept.modes);
+    }
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, nullptr);
+    raise(signal);
+}
+
+// Which terminal a descriptor is open on. Opened as /dev/tty, the
+// controlling terminal has a device number of its own: Linux tells the
+// terminal's real one.
+std::optional<dev_t> deviceOf(const int tty) {
+#ifdef TIOCGDEV
+    if (unsigned int device = 0; ioctl(tty, TIOCGDEV, &device) == 0) {
+        return static_cast<dev_t>(device);
+    }
+#endif
+    struct stat status {};
+    if (fstat(tty, &status) != 0) {
+        return std::nullopt;
+    }
+    return status.st_rdev;
 }
 
 }  // namespace
 
 bool fired(const int signal) {
-    const std::size_t i = heldIndex(signal);
-    return i < kHeldSignals.size() && heldSignalFired[i] != 0;
+    return signal > 0 && signal < NSIG && notes.fired[static_cast<std::size_t>(signal)] != 0;
 }
 
 bool anyHeldSignalFired() {
     // The iterator forms: the C++ library of the web build has no ranges algorithms yet.
-    return std::any_of(heldSignalFired.begin(), heldSignalFired.end(),
+    return std::any_of(notes.fired.begin(), notes.fired.end(),
                        [](const volatile std::sig_atomic_t& flag) { return flag != 0; });
 }
 
-bool continuedDuringHold() { return continued != 0; }
+bool continuedDuringHold() { return notes.continued != 0; }
 
-namespace {
-
-constexpr int watchedSignal(const std::size_t index) {
-    return index < kHeldSignals.size() ? kHeldSignals[index] : kContinueSignal;
+bool takeResize() {
+    const bool resized = notes.resized != 0;
+    notes.resized = 0;
+    return resized;
 }
 
-}  // namespace
+std::optional<termios> keepUserModes(const int tty) {
+    const std::optional<dev_t> device = deviceOf(tty);
+    if (!device) {
+        return std::nullopt;
+    }
+    if (!kept.known || kept.device != *device) {
+        termios modes{};
+        if (tcgetattr(tty, &modes) != 0) {
+            return std::nullopt;
+        }
+        kept.modes = modes;
+        kept.device = *device;
+        kept.known = true;
+    }
+    return kept.modes;
+}
 
-SignalHold holdSignals() {
-    std::fill(heldSignalFired.begin(), heldSignalFired.end(), 0);
-    continued = 0;
+void replaceUserModes(const int tty, const termios& modes) {
+    const std::optional<dev_t> device = deviceOf(tty);
+    if (kept.known && device == kept.device) {
+        const std::sig_atomic_t restoring = kept.restoreOnFault;
+        kept.restoreOnFault = -1;
+        kept.modes = modes;
+        kept.restoreOnFault = restoring;
+    }
+}
+
+void noteShownHint(const std::string_view erase) {
+    kept.erase = nullptr;
+    kept.eraseSize = erase.size();
+    kept.erase = erase.empty() ? nullptr : erase.data();
+}
+
+SignalHold holdSignals(const int tty, const Watch watch) {
+    std::fill(notes.fired.begin(), notes.fired.end(), 0);
+    notes.continued = 0;
+    notes.resized = 0;
     SignalHold hold{};
     sigset_t held;
     sigemptyset(&held);
-    for (std::size_t i = 0; i < kWatchedCount; ++i) {
-        sigaddset(&held, watchedSignal(i));
-    }
+    forEachWatched(watch, [&held](const int signal) { sigaddset(&held, signal); });
     sigprocmask(SIG_BLOCK, &held, &hold.previousMask);
     hold.waitMask = hold.previousMask;
-    for (std::size_t i = 0; i < kWatchedCount; ++i) {
-        const int signal = watchedSignal(i);
+    forEachWatched(watch, [&hold](const int signal) {
+        const auto i = static_cast<std::size_t>(signal);
         sigaction(signal, nullptr, &hold.previousActions[i]);
         // An ignored, handled or already blocked signal is left as the caller set it.
         if (hold.previousActions[i].sa_handler != SIG_DFL || sigismember(&hold.previousMask, signal) == 1) {
-            continue;
+            return;
         }
         struct sigaction noted {};
         noted.sa_handler = noteSignal;
@@ -85,18 +198,32 @@ SignalHold holdSignals() {
         if (hold.caught[i]) {
             sigdelset(&hold.waitMask, signal);
         }
+    });
+    const std::optional<dev_t> device = deviceOf(tty);
+    kept.restoreOnFault = kept.known && device == kept.device ? tty : -1;
+    for (const int signal : kFaultSignals) {
+        const auto i = static_cast<std::size_t>(signal);
+        sigaction(signal, nullptr, &hold.previousActions[i]);
+        if (hold.previousActions[i].sa_handler != SIG_DFL) {
+            continue;
+        }
+        struct sigaction putBack {};
+        putBack.sa_handler = putBackAndEnd;
+        sigfillset(&putBack.sa_mask);
+        hold.caught[i] = sigaction(signal, &putBack, nullptr) == 0;
     }
     return hold;
 }
 
 void releaseSignals(const SignalHold& hold) {
-    for (std::size_t i = 0; i < kWatchedCount; ++i) {
-        if (hold.caught[i]) {
-            sigaction(watchedSignal(i), &hold.previousActions[i], nullptr);
+    kept.restoreOnFault = -1;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (hold.caught[static_cast<std::size_t>(signal)]) {
+            sigaction(signal, &hold.previousActions[static_cast<std::size_t>(signal)], nullptr);
         }
     }
-    for (const int signal : kHeldSignals) {
-        if (fired(signal)) {
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (fired(signal) && isHeld(signal)) {
             raise(signal);
         }
     }
@@ -139,7 +266,8 @@ bool awaitInput(const int tty, const SignalHold& hold, const timespec* timeout) 
             return true;
         }
         // A continue met while the burst is read does not end the burst.
-        if (ready == 0 || errno != EINTR || anyHeldSignalFired() || (timeout == nullptr && continued != 0)) {
+        if (ready == 0 || errno != EINTR || anyHeldSignalFired() ||
+            (timeout == nullptr && (notes.continued != 0 || notes.resized != 0))) {
             return false;
         }
     }

@@ -1,36 +1,38 @@
 #pragma once
 
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigset_t and NSIG are POSIX, not in <csignal>
 #include <termios.h>
 
 #include <array>
 #include <chrono>
-#include <csignal>
-#include <cstddef>
 #include <ctime>
+#include <optional>
 #include <string_view>
 
 namespace quendravo {
 
-// Every signal whose default action ends or stops the program: each is held
-// back while the terminal is in a mode of the program's own, until the modes
-// are restored, and then takes its course. SIGTTIN and SIGTTOU are left
-// alone: held, they would let a program in the background change the modes
-// of a terminal that another job is using.
-inline constexpr std::array kHeldSignals{SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGTSTP, SIGUSR1,
-                                         SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
-inline constexpr std::size_t kWatchedCount = kHeldSignals.size() + 1;  // and SIGCONT
-
+// While the program has a terminal in modes of its own, every signal whose
+// default action ends or stops the program is held back until the user's
+// modes are back, and then takes its course; a fault of the program itself,
+// which cannot wait, puts the modes back in its handler first. SIGTTIN and
+// SIGTTOU are left alone: held, they would let a program in the background
+// change the modes of a terminal that another job is using. SIGKILL and
+// SIGSTOP cannot be caught; a continue after SIGSTOP is watched for.
 struct SignalHold {
     sigset_t previousMask;
     sigset_t waitMask;  // the previous mask with the watched signals let through
-    std::array<struct sigaction, kWatchedCount> previousActions;
-    std::array<bool, kWatchedCount> caught;
+    std::array<struct sigaction, NSIG> previousActions;
+    std::array<bool, NSIG> caught;
 };
 
-// Blocks the held signals and SIGCONT, and notes each of them that comes
-// while waitMask lets it through; what the caller left ignored, handled or
-// blocked stays so.
-SignalHold holdSignals();
+// What a hold watches besides the signals that end or stop the program.
+enum class Watch { endAndStop, alsoResize };
+
+// Blocks the held signals, SIGCONT and, when asked, SIGWINCH, and notes each
+// of them that comes while waitMask lets it through; the faults get the
+// handler that puts `tty` back in the user's modes (see keepUserModes). What
+// the caller left ignored, handled or blocked stays so.
+SignalHold holdSignals(int tty, Watch watch = Watch::endAndStop);
 
 // Puts every action and the mask back; a signal that came during the hold
 // is raised again first, so that it ends or stops the program as it would
@@ -41,6 +43,21 @@ bool fired(int signal);
 bool anyHeldSignalFired();
 // Whether the program was continued after a stop during the hold.
 bool continuedDuringHold();
+// Whether the terminal changed its size since the last call (a hold that
+// watches resizes only).
+bool takeResize();
+
+// The user's own modes of the terminal `tty` is open on, read the first time
+// the program asks, before it changes anything, and kept for every way out:
+// the same terminal reached through another descriptor gets the same modes.
+// None when they cannot be read.
+std::optional<termios> keepUserModes(int tty);
+// After a stop, the modes to keep from then on, since a shell may have set
+// others meanwhile.
+void replaceUserModes(int tty, const termios& modes);
+// What erases the key wait's hint while it stands on the terminal, written
+// before the modes go back on a fault; empty once the hint is gone.
+void noteShownHint(std::string_view erase);
 
 bool setModes(int tty, const termios& modes);
 
@@ -55,8 +72,8 @@ termios modesAfterContinue(int tty, const termios& saved, tcflag_t changed);
 timespec asTimespec(std::chrono::milliseconds span);
 
 // Waits for input within timeout (none: for ever); false when it ran out, or
-// when a signal or an error came first. A continue ends a wait for ever, so
-// that the caller can redraw what the stop may have hidden.
+// when a signal or an error came first. A continue, and a resize watched
+// for, end a wait for ever, so that the caller can redraw.
 bool awaitInput(int tty, const SignalHold& hold, const timespec* timeout);
 
 // The whole text, or as much as the terminal takes before it fails.

@@ -37,6 +37,27 @@ const decoder = new TextDecoder();
 /** A conductor: its name, its resistivity as typed, and that value. */
 /** @typedef {{ name: string, text: string, value: number }} Material */
 /** @typedef {{ inputs: Record<string, Quantity>, charging: Charging }} DialogueBar */
+/**
+ * What decides a class's bars: the class code, the material's index in the list (-1 for any), which
+ * signs may be reversed (1 the field's, 2 the motion's), the instants as the teacher writes them, the
+ * asked quantities' keys and the tolerance's index (0.1 %, 1 %, 5 %).
+ * @typedef {{ code: string, material: number, reversals: number, instants: string, asked: string[], tolerance: number }} ClassSettings
+ */
+/** @typedef {{ key: string, value: number, text: string, stated: string, unit: string }} StatedInput */
+/** @typedef {{ ofTau: boolean, amount: string, instant: Quantity, ddp: Quantity, clamped: boolean }} AskedInstant */
+/** @typedef {{ key: string, quantity: string, answer: Quantity, tolerance: Quantity, unit: string }} Answer */
+/**
+ * @typedef {object} VariantRecord
+ * @property {number} number @property {string} material @property {StatedInput[]} inputs
+ * @property {AskedInstant[]} instants @property {Answer[]} answers
+ * @property {Record<string, Quantity>} worked the numbers of the worked solution, by the report's keys
+ */
+/**
+ * A class: why nothing was drawn ("" when it was, "instants" with the item not read, or "draw"), the
+ * instants as a link writes them, and the variants.
+ * @typedef {{ refused: string, refusedItem: string, instants: string, variants: VariantRecord[] }} ClassRecord
+ */
+/** @typedef {{ verdict: string, refusal: string }} Judged */
 
 /**
  * A record's JSON; a number JSON cannot hold comes as the string Number() reads.
@@ -75,7 +96,33 @@ export async function startLabProgram() {
     module._free(at);
     return record;
   };
+  /**
+   * Calls an exercises' entry point with the settings first, each text as its bytes and their count.
+   * @param {(...args: number[]) => number} entry @param {ClassSettings} settings @param {...(number | string)} rest
+   */
+  const withSettings = (entry, settings, ...rest) => {
+    const { code, material, reversals, instants, asked, tolerance } = settings;
+    /** @type {number[]} */
+    const held = [];
+    const args = [code, material, reversals, instants, asked.join(","), tolerance, ...rest].flatMap((arg) => {
+      if (typeof arg === "number") {
+        return [arg];
+      }
+      const bytes = encoder.encode(arg);
+      const at = module._malloc(bytes.length + 1);
+      module.HEAPU8.set(bytes, at);
+      held.push(at);
+      return [at, bytes.length];
+    });
+    const record = taken(module, entry(...args));
+    held.forEach((at) => module._free(at));
+    return record;
+  };
   return {
+    makeClass: (settings, count) => withSettings(module._quendravo_exercises_class, settings, count),
+    variantOf: (settings, number) => withSettings(module._quendravo_exercises_variant, settings, number),
+    judge: (settings, number, key, answer) =>
+      withSettings(module._quendravo_exercises_judge, settings, number, key, answer),
     read: (text) => withText(text, (at, length) => module._quendravo_lab_read(at, length)),
     sliderStops: () => module._quendravo_lab_slider_stops(),
     slide: (position, lowDecade) => taken(module, module._quendravo_lab_slide(position, lowDecade)),
@@ -115,6 +162,9 @@ export async function startLabProgram() {
  * @property {(bar: Bar) => Evaluation} evaluate the report and the curve
  * @property {(bar: Bar, instant: number) => Reading} readingAt
  * @property {(bar: Bar, time: number) => Moment} momentAt the bar in motion at one time
+ * @property {(settings: ClassSettings, count: number) => ClassRecord} makeClass variants 1 to count
+ * @property {(settings: ClassSettings, number: number) => ClassRecord} variantOf one variant alone
+ * @property {(settings: ClassSettings, number: number, key: string, answer: string) => Judged} judge
  */
 
 /**

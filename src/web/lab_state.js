@@ -40,7 +40,7 @@ export const playSeconds = 4;
 
 /**
  * @typedef {object} LabState
- * @property {"dialogue" | "lab"} view the view on screen
+ * @property {"dialogue" | "lab" | "exercises"} view the view on screen
  * @property {boolean} opened whether the laboratory has been shown, and so owns the address
  * @property {Record<InputKey, Entry>} entries each input's text and the value read from it
  * @property {Record<InputKey, string>} refusals why a value given was not taken, or ""
@@ -56,6 +56,7 @@ export const playSeconds = 4;
  * @property {Material[]} materials the conductors offered for ρ, once the program runs
  * @property {Kept[]} kept the curves kept to compare with, the oldest first
  * @property {import("./bridge.js").Curve | null} frame the curve whose axes stay, while the axes are fixed
+ * @property {boolean} resultsHidden whether every computed value is hidden, for a prediction first
  */
 
 /** A curve kept to compare with, and the written inputs of its bar. */
@@ -113,6 +114,7 @@ export function createLab(programOf) {
     materials: [],
     kept: [],
     frame: null,
+    resultsHidden: false,
   };
   /** @type {Observer[]} */
   const observers = [];
@@ -358,7 +360,11 @@ export function createLab(programOf) {
       }
       update({ entries, refusals: noRefusals(), drafts: {}, instants });
     },
-    /** @param {"dialogue" | "lab"} view */
+    /** @param {boolean} hidden */
+    hideResults(hidden) {
+      update({ resultsHidden: hidden });
+    },
+    /** @param {"dialogue" | "lab" | "exercises"} view */
     showView(view) {
       update(view === "lab" ? { view, opened: true } : { view });
     },

@@ -10,6 +10,9 @@ import { dialogueView } from "./dialogue_view.js";
 import { compareView } from "./compare_view.js";
 import { dataView } from "./data_view.js";
 import { byId, note } from "./dom.js";
+import { readExerciseLink } from "./exercises_link.js";
+import { studentView } from "./exercises_student.js";
+import { teacherView } from "./exercises_teacher.js";
 import { createLab } from "./lab_state.js";
 import { pictureView } from "./picture_view.js";
 import { reportView } from "./report_view.js";
@@ -19,10 +22,10 @@ import { texts } from "./texts.js";
 let program = null;
 const lab = createLab(() => program);
 
-// The two views, as tabs.
-const tabs = [byId("tab-dialogue"), byId("tab-lab")];
-/** @type {Array<"dialogue" | "lab">} */
-const tabViews = ["dialogue", "lab"];
+// The three views, as tabs.
+const tabs = [byId("tab-dialogue"), byId("tab-lab"), byId("tab-exercises")];
+/** @type {Array<"dialogue" | "lab" | "exercises">} */
+const tabViews = ["dialogue", "lab", "exercises"];
 
 lab.observe((state, changed) => {
   if (!changed.has("view")) {
@@ -88,6 +91,19 @@ async function copyLink() {
   }
 }
 
+// Every computed value of the laboratory hidden until the student asks.
+const hideButton = /** @type {HTMLButtonElement} */ (document.querySelector("[data-action=hide-results]"));
+hideButton.addEventListener("click", () => lab.hideResults(!lab.state.resultsHidden));
+lab.observe((state, changed) => {
+  if (changed.has("resultsHidden")) {
+    byId("view-lab").toggleAttribute("data-results-hidden", state.resultsHidden);
+    hideButton.setAttribute("aria-pressed", String(state.resultsHidden));
+    hideButton.textContent = state.resultsHidden ? texts.showResults : texts.hideResults;
+  }
+});
+
+const teacher = teacherView(byId("exercises-teacher"), () => program);
+
 reportView(lab);
 controlsView(lab, copyLink);
 curveView(lab);
@@ -110,7 +126,18 @@ function startLab() {
     .then((started) => {
       program = started;
       lab.start();
-      if (lab.adoptFragment(location.hash)) {
+      teacher.fillMaterials();
+      const exercise = readExerciseLink(
+        location.hash,
+        lab.state.materials.map((material) => material.name),
+      );
+      if (exercise !== null) {
+        byId("exercises-teacher").hidden = true;
+        const student = byId("exercises-student");
+        student.hidden = false;
+        studentView(student, started, exercise.settings, exercise.number);
+        selectTab(2, false);
+      } else if (lab.adoptFragment(location.hash)) {
         selectTab(1, false);
       }
     })

@@ -19,6 +19,11 @@ interface QuendravoModule {
   _quendravo_lab_read(text: number, count: number): number;
   _quendravo_lab_snap(value: number): number;
   _quendravo_lab_materials(): number;
+  // The settings, then the count, the number, or the number, the question's key and the answer;
+  // each text as its address and its count of bytes.
+  _quendravo_exercises_class(...args: number[]): number;
+  _quendravo_exercises_variant(...args: number[]): number;
+  _quendravo_exercises_judge(...args: number[]): number;
   _quendravo_lab_evaluate(
     magneticField: number,
     speed: number,

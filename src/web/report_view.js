@@ -154,10 +154,13 @@ function timeConstantNote(q) {
   ];
 }
 
-/** @param {Lab} lab */
-export function reportView(lab) {
-  const box = byId("report");
-  const note = byId("time-constant-note");
+/**
+ * The report's rows in `box`, and what fills them from a report: the laboratory's, with its
+ * data-quantity hooks and the curve's marks, or an exercise's worked solution, which has none of them.
+ * @param {HTMLElement} box @param {boolean} hooks
+ * @returns {(q: Report, marks?: Marks | null) => void}
+ */
+export function reportList(box, hooks) {
   const elements = rows.map((row) => {
     const term = document.createElement("dt");
     term.textContent = texts.quantityNames[row.key];
@@ -167,7 +170,9 @@ export function reportView(lab) {
     const result = document.createElement("span");
     result.className = "result";
     const value = document.createElement("span");
-    value.dataset.quantity = row.key;
+    if (hooks) {
+      value.dataset.quantity = row.key;
+    }
     result.append(value, ` ${row.unit}`);
     const why = document.createElement("span");
     why.className = "why";
@@ -177,14 +182,7 @@ export function reportView(lab) {
     box.append(term, detail);
     return { row, formula, value, why, reading, numbers: /** @type {Array<[MathNode, string]> | null} */ (null) };
   });
-  let noteWritten = "";
-
-  lab.observe((state, changed) => {
-    const q = state.shown?.report;
-    if (!changed.has("shown") || q === undefined || state.shown === null) {
-      return;
-    }
-    const marks = state.shown.charging.curve?.marks ?? null;
+  return (q, marks = null) => {
     for (const element of elements) {
       const { row, formula, value, why, reading } = element;
       // Typeset once; then only its numbers are written again.
@@ -208,6 +206,20 @@ export function reportView(lab) {
         reading.replaceChildren(...said);
       }
     }
+  };
+}
+
+/** @param {Lab} lab */
+export function reportView(lab) {
+  const draw = reportList(byId("report"), true);
+  const note = byId("time-constant-note");
+  let noteWritten = "";
+  lab.observe((state, changed) => {
+    const q = state.shown?.report;
+    if (!changed.has("shown") || q === undefined || state.shown === null) {
+      return;
+    }
+    draw(q, state.shown.charging.curve?.marks ?? null);
     const noteKey = `${q.rho.text} ${q.timeConstant.text}`;
     if (noteKey !== noteWritten) {
       noteWritten = noteKey;

@@ -174,6 +174,128 @@ export const texts = {
   reducedMotion: "Movimento ridotto: il tempo avanza solo con il cursore del tempo o trascinando sulla curva.",
   /** @param {string} factor */
   slowedDown: (factor) => `Riproduci: rallentato ${factor} volte.`,
+
+  // The laboratory's results hidden, for a prediction first.
+  hideResults: "Nascondi i risultati",
+  showResults: "Mostra i risultati",
+  resultsHidden: "Risultati nascosti: fai la tua previsione, poi premi «Mostra i risultati».",
+
+  // The exercises: the teacher's side, the student's, the key, the sheets and the Moodle file.
+  exercises: {
+    teacherTitle: "Preparare gli esercizi per una classe",
+    teacherHint:
+      "Ogni studente riceve una sbarra diversa, estratta dal codice della classe e dal numero della variante: " +
+      "lo stesso codice e lo stesso numero danno sempre gli stessi valori. Nulla viene salvato: tutto è nel link.",
+    askLegend: "Grandezze da calcolare",
+    instantsLabel: "ddp negli istanti",
+    instantsHint:
+      "Multipli della costante di tempo con τ (o tau) oppure tempi in secondi, separati da virgole, " +
+      "con il punto decimale: per esempio 1τ, 0.5τ, 2e-19 s. Vuoto per non chiederla.",
+    variantsLabel: "Numero di varianti (da 1 a 40)",
+    classCodeLabel: "Codice della classe",
+    classCodeHint: "Una parola breve, per esempio 4B-2026.",
+    materialLabel: "Materiale",
+    anyMaterial: "uno qualsiasi dell'elenco",
+    fieldMayReverse: "Il campo B può avere verso opposto",
+    motionMayReverse: "La velocità v può avere verso opposto",
+    toleranceLabel: "Tolleranza (relativa)",
+    baseLabel: "Indirizzo della pagina per gli studenti",
+    baseHint:
+      "La pagina è aperta da una cartella del computer: un link a un file non funziona sui dispositivi degli " +
+      "studenti. Scrivere l'indirizzo web dove la classe aprirà QUENDRAVO (per esempio quello del sito della scuola).",
+    make: "Prepara gli esercizi",
+    copyLinks: "Copia tutti i link",
+    linksCopied: "Link copiati.",
+    printKey: "Stampa le soluzioni",
+    printSheets: "Stampa le schede",
+    moodle: "Scarica il file per Moodle",
+    /** @param {number} count */
+    made: (count) => (count === 1 ? "Preparata 1 variante." : `Preparate ${count} varianti.`),
+    variantsRange: "Il numero di varianti va da 1 a 40.",
+    noCode: "Scrivere il codice della classe.",
+    nothingAsked: "Scegliere almeno una grandezza da calcolare o un istante.",
+    /** @param {string} item */
+    instantRefused: (item) =>
+      `L'istante «${item}» non si legge: scrivere un numero seguito da τ oppure un tempo in secondi.`,
+    drawRefused:
+      "Con queste impostazioni non si estraggono valori validi (per esempio un istante pari a zero): cambiarle.",
+    linksTitle: "Link per gli studenti",
+    keyTitle: "Soluzioni",
+    /** @param {string} code @param {number} number */
+    variantTitle: (code, number) => `Classe ${code}, variante ${number}`,
+    // An instant set as a multiple of τ is asked as such: in seconds it would give τ away.
+    /** @param {string} amount @param {boolean} ofTau @param {string} instant */
+    instantName: (amount, ofTau, instant) =>
+      ofTau ? `ddp all'istante t = ${amount} τ` : `ddp all'istante t = ${instant} s`,
+    /** @param {string} name */
+    sheetMaterial: (name) => `La sbarra è di ${name}.`,
+    sheetIntro:
+      "Una sbarra conduttrice cilindrica si muove con velocità costante v, perpendicolare a sé stessa, " +
+      "in un campo magnetico uniforme B perpendicolare al piano del moto.",
+    sheetQuestions: "Calcolare:",
+    sheetLink: "Svolgere l'esercizio e verificare le risposte a questo indirizzo:",
+    sheetValues: "Dati",
+    /** @param {string} code */
+    moodleFile: (code) => `quendravo-${code.replace(/[^\w-]+/g, "_")}.xml`,
+    /** @param {string} code @param {number} number */
+    moodleName: (code, number) => `${code} – variante ${number}`,
+    moodleQuestions: "Calcolare le seguenti grandezze, scrivendo il risultato nell'unità indicata:",
+    moodleSolution: "Soluzione svolta",
+
+    // The guide's paragraphs on the exercises, for the page's guide.
+    guide: {
+      teacher:
+        "Esercizi, per l'insegnante: scegliere le grandezze da calcolare, gli istanti, il numero di varianti, " +
+        "un codice della classe, il materiale e la tolleranza, poi «Prepara gli esercizi». Ogni variante è una " +
+        "sbarra diversa con il suo link; si stampano le soluzioni e le schede, e si scarica il file per Moodle: " +
+        "Banca delle domande → Importa → formato Moodle XML; poi, nel quiz, una domanda casuale dalla categoria " +
+        "che porta il codice della classe.",
+      student:
+        "Esercizi, per lo studente: il link dell'insegnante apre la propria sbarra. Scrivere ogni risultato, " +
+        "con la virgola o il punto, l'esponente come e-8 o ·10^-8 e, se si vuole, l'unità (anche con un " +
+        "prefisso, come fF); «Verifica» dice accanto a ogni risposta se è corretta o quale errore contiene. " +
+        "Dopo la prima verifica si può vedere la soluzione svolta; «Copia il risultato» dà la riga da consegnare.",
+    },
+
+    // The student's side.
+    studentTitle: "Esercizio",
+    answerLabel: "Risposta",
+    check: "Verifica",
+    solution: "Mostra la soluzione",
+    copyResult: "Copia il risultato",
+    resultCopied: "Risultato copiato.",
+    /** @param {number} number */
+    resultVariant: (number) => `variante ${number}`,
+    /** @param {string} line */
+    resultShown: (line) => `Risultato: ${line}`,
+    /** @param {number} right @param {number} count */
+    score: (right, count) => `Risposte corrette: ${right} su ${count}.`,
+    /** @param {boolean} seen */
+    solutionSeen: (seen) => (seen ? "soluzione vista prima della verifica" : "soluzione non vista"),
+    linkRefused: "Il link dell'esercizio non è completo o non si legge: chiederne uno nuovo all'insegnante.",
+    /** @type {Record<string, string>} */
+    verdicts: {
+      ok: "Corretto.",
+      "power-of-ten": "Le cifre sono giuste, ma la potenza di dieci è sbagliata.",
+      sign: "Il valore assoluto è giusto, ma il segno è sbagliato.",
+      diameter: "È stato usato il diametro al posto del raggio.",
+      "units-of-radius": "Il raggio va espresso in metri: è stato usato in millimetri o in centimetri.",
+      "no-pi": "Manca π nell'area di base, e quindi in ciò che ne segue.",
+      "tau-for-ddpmax": "Sono stati confusi τ = R C e il tempo per la ddpmax, 4.6 τ.",
+      wrong: "Non corretto.",
+      unreadable: "La risposta non si legge.",
+    },
+    /** @type {Record<string, string>} */
+    refusals: {
+      empty: "Nessuna risposta.",
+      "not-a-number": "Scrivere un numero, per esempio 1.39e-15 oppure 1,39·10^-15.",
+      "bad-exponent": "L'esponente è incompleto: per esempio e-8 oppure ·10^-8.",
+      "out-of-range": "Il numero è fuori dall'intervallo dei numeri del programma.",
+      "unknown-unit": "Dopo il numero c'è qualcosa che non è un'unità di misura riconosciuta.",
+      "wrong-unit": "L'unità di misura non è quella della grandezza richiesta.",
+      "prefix-not-allowed": "Il prefisso dell'unità non è ammesso: usare f, p, n, µ, m, k (c solo per le lunghezze).",
+    },
+  },
 };
 
 // The page's own words, written into the page when it is made
@@ -216,4 +338,7 @@ export const pageTexts = {
   readingDdp: "ddp (V)",
   readingPercent: "% di femmax",
   readingReached: "femmax raggiunta",
+  exercises: "Esercizi",
+  exercise: "Esercizio",
+  hideResults: "Nascondi i risultati",
 };

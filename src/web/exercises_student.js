@@ -1,0 +1,107 @@
+// The student's side: one variant from its link, its values, a field for
+// each answer, the program's verdicts, the worked solution after a first
+// check, and the line to paste into the class's assignment.
+
+import { resultLine } from "./exercises_link.js";
+import { element, questionName, solutionOf, valuesList } from "./exercises_teacher.js";
+import { texts } from "./texts.js";
+
+/** @typedef {import("./bridge.js").LabProgram} LabProgram */
+/** @typedef {import("./bridge.js").ClassSettings} ClassSettings */
+
+/**
+ * Shows variant `number` of the class in `box`; false if the link's settings give none.
+ * @param {HTMLElement} box @param {LabProgram} program @param {ClassSettings} settings @param {number} number
+ */
+export function studentView(box, program, settings, number) {
+  const e = texts.exercises;
+  const variant = program.variantOf(settings, number).variants[0];
+  if (variant === undefined) {
+    box.replaceChildren(element("p", { class: "refusal" }, e.linkRefused));
+    return false;
+  }
+  const form = element("form", { class: "exercise-answers", autocomplete: "off" });
+  const fields = variant.answers.map((answer) => {
+    const row = element("p", { class: "exercise-answer" });
+    const input = /** @type {HTMLInputElement} */ (
+      element("input", {
+        type: "text",
+        id: `answer-${answer.key}`,
+        name: `answer-${answer.key}`,
+        inputmode: "decimal",
+        spellcheck: "false",
+        "aria-describedby": `verdict-${answer.key}`,
+      })
+    );
+    const verdict = element("span", {
+      class: "verdict",
+      id: `verdict-${answer.key}`,
+      "data-verdict-for": answer.key,
+      role: "status",
+    });
+    row.append(
+      element("label", { for: input.id }, `${questionName(variant, answer.key)} (${answer.unit})`),
+      input,
+      verdict,
+    );
+    form.append(row);
+    return { key: answer.key, input, verdict };
+  });
+  const actions = element("p", { class: "exercise-actions" });
+  const check = element("button", { type: "submit", "data-action": "check" }, e.check);
+  const solution = /** @type {HTMLButtonElement} */ (
+    element("button", { type: "button", "data-action": "solution", disabled: "" }, e.solution)
+  );
+  const copy = /** @type {HTMLButtonElement} */ (
+    element("button", { type: "button", "data-action": "copy-result", disabled: "" }, e.copyResult)
+  );
+  actions.append(check, solution, copy);
+  const score = element("p", { class: "exercise-score", role: "status" });
+  const worked = element("section", { class: "exercise-solution", hidden: "" });
+  worked.append(element("h3", {}, e.moodleSolution), solutionOf(variant));
+  form.append(actions, score);
+  box.replaceChildren(
+    element("h2", {}, e.variantTitle(settings.code, number)),
+    element("p", {}, e.sheetIntro),
+    valuesList(variant),
+    form,
+    worked,
+  );
+
+  let solutionSeen = false;
+  /** @type {import("./exercises_link.js").Checked[]} */
+  let checked = [];
+  form.addEventListener("submit", (event) => {
+    event.preventDefault();
+    checked = fields.map(({ key, input, verdict }) => {
+      const judged = program.judge(settings, number, key, input.value);
+      verdict.dataset.verdict = judged.verdict;
+      // An empty answer is said to be missing, not unreadable.
+      const reason = judged.verdict === "unreadable" ? (e.refusals[judged.refusal] ?? "") : "";
+      verdict.textContent =
+        judged.refusal === "empty" ? reason : [e.verdicts[judged.verdict], reason].filter((text) => text).join(" ");
+      input.setAttribute("aria-invalid", String(judged.verdict !== "ok"));
+      return { key, typed: input.value, verdict: judged.verdict };
+    });
+    const right = checked.filter((each) => each.verdict === "ok").length;
+    score.textContent = e.score(right, checked.length);
+    score.dataset.solutionSeen = String(solutionSeen);
+    solution.disabled = false;
+    copy.disabled = false;
+  });
+  solution.addEventListener("click", () => {
+    worked.hidden = false;
+    solutionSeen = true;
+  });
+  copy.addEventListener("click", async () => {
+    const seenBefore = score.dataset.solutionSeen === "true";
+    const line = resultLine(settings.code, number, checked, seenBefore, e.solutionSeen);
+    try {
+      await navigator.clipboard.writeText(line);
+      score.textContent = e.resultCopied;
+    } catch {
+      score.textContent = e.resultShown(line);
+    }
+  });
+  return true;
+}

@@ -1,0 +1,334 @@
+// The teacher's side of the exercises: the class's settings, the set made
+// from them (each variant's link, the key, the student sheets) and the Moodle
+// file. Every value and answer is the program's, written by it.
+
+import { writeExerciseLink, tolerances } from "./exercises_link.js";
+import { moodleXml } from "./exercises_moodle.js";
+import { reportList } from "./report_view.js";
+import { texts } from "./texts.js";
+
+/** @typedef {import("./bridge.js").LabProgram} LabProgram */
+/** @typedef {import("./bridge.js").ClassSettings} ClassSettings */
+/** @typedef {import("./bridge.js").VariantRecord} VariantRecord */
+
+export const askable = [
+  "baseArea",
+  "resistance",
+  "femmax",
+  "capacitance",
+  "distanceToDdpMax",
+  "timeToDdpMax",
+  "timeConstant",
+];
+const askedFirst = ["resistance", "femmax", "capacitance", "timeConstant"];
+
+/**
+ * @param {string} name @param {Record<string, string>} [attributes] @param {string} [text]
+ * @returns {HTMLElement}
+ */
+export function element(name, attributes = {}, text) {
+  const made = document.createElement(name);
+  for (const [key, value] of Object.entries(attributes)) {
+    made.setAttribute(key, value);
+  }
+  if (text !== undefined) {
+    made.textContent = text;
+  }
+  return made;
+}
+
+/**
+ * A question's name: the report's for a quantity, the instant's for a ddp.
+ * @param {VariantRecord} variant @param {string} key
+ */
+export function questionName(variant, key) {
+  const instant = key.startsWith("ddp-") ? variant.instants[Number(key.slice(4)) - 1] : undefined;
+  return instant === undefined
+    ? texts.quantityNames[key]
+    : texts.exercises.instantName(instant.amount, instant.ofTau, instant.instant.text);
+}
+
+/** The worked solution of a variant, as the laboratory's report writes it. */
+/** @param {VariantRecord} variant */
+export function solutionOf(variant) {
+  const list = element("dl", { class: "report" });
+  reportList(list, false)(variant.worked);
+  for (const instant of variant.instants) {
+    list.append(
+      element("dt", {}, texts.exercises.instantName(instant.amount, instant.ofTau, instant.instant.text)),
+      element("dd", {}, `${instant.ddp.text} V${instant.clamped ? texts.clamped : ""}`),
+    );
+  }
+  return list;
+}
+
+/** The five values as a sheet states them, and the material. */
+/** @param {VariantRecord} variant */
+export function valuesList(variant) {
+  const list = element("ul", { class: "exercise-values" });
+  for (const input of variant.inputs) {
+    const key = /** @type {import("./texts.js").InputKey} */ (input.key);
+    list.append(element("li", {}, texts.printedValue(texts.inputLabels[key], input.stated, input.unit)));
+  }
+  list.append(element("li", {}, texts.exercises.sheetMaterial(variant.material)));
+  return list;
+}
+
+/**
+ * @param {HTMLElement} box
+ * @param {() => LabProgram | null} programOf
+ */
+export function teacherView(box, programOf) {
+  const e = texts.exercises;
+  const form = element("form", { class: "exercises-form", autocomplete: "off" });
+  const asks = element("fieldset");
+  asks.append(element("legend", {}, e.askLegend));
+  for (const key of askable) {
+    const label = element("label");
+    const box = element("input", { type: "checkbox", name: "ask", value: key });
+    /** @type {HTMLInputElement} */ (box).checked = askedFirst.includes(key);
+    label.append(box, ` ${texts.quantityNames[key]}`);
+    asks.append(label);
+  }
+  /** @param {string} name @param {string} label @param {Record<string, string>} attributes @param {string} [hint] */
+  const field = (name, label, attributes, hint) => {
+    const row = element("p", { class: "exercise-field" });
+    const input = /** @type {HTMLInputElement} */ (element("input", { id: `exercise-${name}`, name, ...attributes }));
+    row.append(element("label", { for: input.id }, label), input);
+    if (hint !== undefined) {
+      const said = element("span", { class: "hint", id: `exercise-${name}-hint` }, hint);
+      input.setAttribute("aria-describedby", said.id);
+      row.append(said);
+    }
+    return { row, input };
+  };
+  const instants = field(
+    "askInstants",
+    e.instantsLabel,
+    { type: "text", value: "1τ", spellcheck: "false" },
+    e.instantsHint,
+  );
+  asks.append(instants.row);
+  const variants = field("variants", e.variantsLabel, { type: "number", min: "1", max: "40", value: "5" });
+  const code = field("classCode", e.classCodeLabel, { type: "text", spellcheck: "false" }, e.classCodeHint);
+  const materialRow = element("p", { class: "exercise-field" });
+  const material = /** @type {HTMLSelectElement} */ (element("select", { id: "exercise-material", name: "material" }));
+  materialRow.append(element("label", { for: material.id }, e.materialLabel), material);
+  const reversals = element("p", { class: "exercise-field" });
+  const reversible = [e.fieldMayReverse, e.motionMayReverse].map((label, i) => {
+    const check = /** @type {HTMLInputElement} */ (
+      element("input", { type: "checkbox", name: "reverse", value: ["B", "v"][i] })
+    );
+    const holder = element("label");
+    holder.append(check, ` ${label}`);
+    reversals.append(holder);
+    return check;
+  });
+  const toleranceSet = element("fieldset");
+  toleranceSet.append(element("legend", {}, e.toleranceLabel));
+  for (const value of tolerances) {
+    const holder = element("label");
+    const radio = /** @type {HTMLInputElement} */ (element("input", { type: "radio", name: "tolerance", value }));
+    radio.checked = value === "1";
+    holder.append(radio, ` ${value} %`);
+    toleranceSet.append(holder);
+  }
+  const served = location.protocol === "http:" || location.protocol === "https:";
+  const base = field("base", e.baseLabel, { type: "url", spellcheck: "false" }, e.baseHint);
+  base.row.hidden = served;
+  const actions = element("p", { class: "exercise-actions" });
+  /** @param {string} action @param {string} label */
+  const button = (action, label) => {
+    const made = /** @type {HTMLButtonElement} */ (element("button", { type: "button", "data-action": action }, label));
+    actions.append(made);
+    return made;
+  };
+  const make = button("make", e.make);
+  const copy = button("copy-links", e.copyLinks);
+  const printKey = button("print-key", e.printKey);
+  const printSheets = button("print-sheets", e.printSheets);
+  const moodle = button("moodle", e.moodle);
+  const status = element("p", { role: "status", class: "exercise-status" });
+  form.append(asks, variants.row, code.row, materialRow, reversals, toleranceSet, base.row, actions, status);
+
+  const key = element("section", { class: "exercise-key", "aria-labelledby": "exercise-key-title" });
+  const sheets = element("div", { class: "exercise-sheets" });
+  box.append(element("h2", {}, e.teacherTitle), element("p", { class: "hint" }, e.teacherHint), form, key, sheets);
+
+  /** @type {{ settings: ClassSettings, variants: VariantRecord[], links: string[] } | null} */
+  let made = null;
+  const setMade = () => {
+    for (const each of [copy, printKey, printSheets, moodle]) {
+      each.disabled = made === null;
+    }
+  };
+  setMade();
+
+  /** @type {string[]} */
+  let materials = [];
+  const fillMaterials = () => {
+    const program = programOf();
+    if (program === null || materials.length > 0) {
+      return;
+    }
+    materials = program.materials().map((each) => each.name);
+    material.replaceChildren(
+      element("option", { value: "-1" }, e.anyMaterial),
+      ...materials.map((name, i) => element("option", { value: String(i) }, name)),
+    );
+  };
+
+  /** @returns {ClassSettings} */
+  const settingsOf = () => ({
+    code: code.input.value.trim(),
+    material: Number(material.value || "-1"),
+    reversals: reversible.reduce((bits, check, i) => (check.checked ? bits | (1 << i) : bits), 0),
+    instants: instants.input.value,
+    asked: [...form.querySelectorAll("[name=ask]:checked")].map(
+      (check) => /** @type {HTMLInputElement} */ (check).value,
+    ),
+    tolerance: tolerances.indexOf(
+      /** @type {HTMLInputElement | null} */ (form.querySelector("[name=tolerance]:checked"))?.value ?? "1",
+    ),
+  });
+
+  const address = () => (served ? location.href.replace(/#.*$/, "") : base.input.value.trim().replace(/#.*$/, ""));
+
+  /** @param {ClassSettings} settings @param {VariantRecord[]} list @param {string[]} links */
+  const drawKey = (settings, list, links) => {
+    const table = element("table");
+    const head = element("tr");
+    const columns = ["n", "B (T)", "v (m/s)", "L (m)", "ρ (Ω·m)", "r (mm)"];
+    columns.forEach((title) => head.append(element("th", { scope: "col" }, title)));
+    list[0].answers.forEach((answer) =>
+      head.append(element("th", { scope: "col" }, `${questionName(list[0], answer.key)} (${answer.unit})`)),
+    );
+    head.append(element("th", { scope: "col", class: "screen-only" }, e.linksTitle));
+    const body = element("tbody");
+    list.forEach((variant, i) => {
+      const row = element("tr", { "data-variant": String(variant.number) });
+      row.append(element("th", { scope: "row" }, String(variant.number)));
+      for (const input of variant.inputs) {
+        row.append(element("td", { "data-input": input.key, "data-value": input.text }, input.stated));
+      }
+      for (const answer of variant.answers) {
+        const cell = element("td", { "data-answer": answer.key }, answer.answer.text);
+        const instant = answer.key.startsWith("ddp-") ? variant.instants[Number(answer.key.slice(4)) - 1] : undefined;
+        if (instant !== undefined) {
+          cell.dataset.at = instant.instant.text;
+        }
+        row.append(cell);
+      }
+      const cell = element("td", { class: "screen-only" });
+      cell.append(element("a", { href: links[i] }, e.resultVariant(variant.number)));
+      row.append(cell);
+      body.append(row);
+    });
+    const headRow = element("thead");
+    headRow.append(head);
+    table.append(element("caption", {}, `${e.keyTitle}: ${settings.code}`), headRow, body);
+    key.replaceChildren(element("h2", { id: "exercise-key-title" }, e.keyTitle), table);
+  };
+
+  /** @param {ClassSettings} settings @param {VariantRecord[]} list @param {string[]} links */
+  const drawSheets = (settings, list, links) => {
+    sheets.replaceChildren(
+      ...list.map((variant, i) => {
+        const sheet = element("article", { class: "exercise-sheet", "data-sheet": String(variant.number) });
+        const questions = element("ol");
+        variant.answers.forEach((answer) =>
+          questions.append(element("li", {}, `${questionName(variant, answer.key)} (${answer.unit})`)),
+        );
+        sheet.append(
+          element("h2", {}, e.variantTitle(settings.code, variant.number)),
+          element("p", {}, e.sheetIntro),
+          element("h3", {}, e.sheetValues),
+          valuesList(variant),
+          element("h3", {}, e.sheetQuestions),
+          questions,
+          element("p", {}, e.sheetLink),
+          element("p", { class: "sheet-link" }, links[i]),
+        );
+        return sheet;
+      }),
+    );
+  };
+
+  make.addEventListener("click", () => {
+    const program = programOf();
+    if (program === null) {
+      return;
+    }
+    fillMaterials();
+    const settings = settingsOf();
+    const count = Number(variants.input.value);
+    const problem =
+      settings.code === ""
+        ? e.noCode
+        : !Number.isInteger(count) || count < 1 || count > 40
+          ? e.variantsRange
+          : settings.asked.length === 0 && settings.instants.trim() === ""
+            ? e.nothingAsked
+            : !served && address() === ""
+              ? e.baseHint
+              : "";
+    if (problem !== "") {
+      status.textContent = problem;
+      return;
+    }
+    const record = program.makeClass(settings, count);
+    if (record.refused !== "") {
+      status.textContent = record.refused === "instants" ? e.instantRefused(record.refusedItem) : e.drawRefused;
+      return;
+    }
+    const written = { ...settings, instants: record.instants };
+    const links = record.variants.map(
+      (variant) => `${address()}${writeExerciseLink(written, variant.number, materials)}`,
+    );
+    made = { settings: written, variants: record.variants, links };
+    drawKey(written, record.variants, links);
+    drawSheets(written, record.variants, links);
+    setMade();
+    status.textContent = e.made(record.variants.length);
+  });
+
+  copy.addEventListener("click", async () => {
+    if (made === null) {
+      return;
+    }
+    const lines = made.links.map((link, i) => `${made?.variants[i].number}\t${link}`).join("\n");
+    try {
+      await navigator.clipboard.writeText(lines);
+      status.textContent = e.linksCopied;
+    } catch {
+      status.textContent = lines;
+    }
+  });
+
+  /** @param {"key" | "sheets"} what */
+  const print = (what) => {
+    document.body.dataset.printing = what;
+    window.addEventListener("afterprint", () => delete document.body.dataset.printing, { once: true });
+    window.print();
+  };
+  printKey.addEventListener("click", () => print("key"));
+  printSheets.addEventListener("click", () => print("sheets"));
+
+  moodle.addEventListener("click", () => {
+    if (made === null) {
+      return;
+    }
+    const text = moodleXml(made.settings.code, made.variants, questionName, {
+      values: valuesList,
+      solution: solutionOf,
+    });
+    const link = /** @type {HTMLAnchorElement} */ (element("a", { download: e.moodleFile(made.settings.code) }));
+    link.href = URL.createObjectURL(new Blob([text], { type: "application/xml" }));
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  });
+
+  return { fillMaterials };
+}

@@ -1,0 +1,219 @@
+// The exercises in the system's Chromium: a class made from a code, its key
+// against the console's digits, its links opened and answered, right and
+// with each planted mistake, the Moodle file, the printed sheets, and the
+// audit of the new views.
+
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { readFileSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { phone, waitForLab } from "./page_lab_support.mjs";
+import { openPage, outputDir, pageDir, startPageServer } from "./page_support.mjs";
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+
+let served;
+
+async function audit(page) {
+  await page.addScriptTag({ content: axeSource });
+  const result = await page.evaluate(() => window.axe.run("#view-exercises"));
+  return result.violations.map(
+    (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(" ")}`,
+  );
+}
+
+before(async () => {
+  served = await startPageServer();
+});
+
+after(async () => {
+  await served?.stop();
+});
+
+// The console's report and readings for five values and the instants.
+function consoleAnswers(values, instants) {
+  const program = path.join(path.resolve(pageDir), "..", "quendravo.js");
+  const asked = instants.map((instant) => `s\n${instant}\n`).join("");
+  const output = execFileSync(process.execPath, [program], { input: `${values.join(" ")}\n${asked}n\n` }).toString();
+  const one = (pattern) => output.match(pattern)[1];
+  return {
+    baseArea: one(/L'area di base della sbarra vale (\S+) metri quadri/),
+    resistance: one(/La resistenza della barra e' pari a: (\S+) Ohm/),
+    femmax: one(/La femmax e' pari a: (\S+) V/),
+    capacitance: one(/La capacita' della sbarra e' pari a: (\S+) F/),
+    distanceToDdpMax: one(/deve percorrere (\S+)\n/),
+    timeToDdpMax: one(/metri in (\S+) secondi/),
+    ddps: [...output.matchAll(/la ddp vale (\S+) V/g)].map((m) => m[1]),
+  };
+}
+
+async function makeClass(page) {
+  await page.click("#tab-exercises");
+  await page.waitForFunction(() => document.querySelectorAll("[name=material] option").length > 1);
+  for (const key of ["baseArea", "distanceToDdpMax", "timeToDdpMax"]) {
+    await page.check(`[name=ask][value=${key}]`);
+  }
+  await page.fill("[name=askInstants]", "1τ, 0.5 tau");
+  await page.fill("[name=variants]", "5");
+  await page.fill("[name=classCode]", "4B/fisica");
+  await page.check("[name=reverse][value=B]");
+  await page.click("[data-action=make]");
+  await page.waitForFunction(() => document.querySelectorAll("tr[data-variant]").length === 5);
+}
+
+function keyOf(page) {
+  return page.$$eval("tr[data-variant]", (rows) =>
+    rows.map((row) => ({
+      number: Number(row.dataset.variant),
+      link: row.querySelector("a").href,
+      values: [...row.querySelectorAll("[data-input]")].map((cell) => cell.dataset.value),
+      instants: [...row.querySelectorAll("[data-at]")].map((cell) => cell.dataset.at),
+      answers: Object.fromEntries(
+        [...row.querySelectorAll("[data-answer]")].map((cell) => [cell.dataset.answer, cell.textContent]),
+      ),
+    })),
+  );
+}
+
+describe("a class of five", () => {
+  let key;
+  let moodle;
+
+  test("made from a code: the key is the console's digits, the Moodle file holds the same", async () => {
+    const { page, problems, close } = await openPage(served);
+    // The laboratory's results hidden for a prediction, then shown again.
+    await page.click("#tab-lab");
+    await waitForLab(page);
+    const visible = () => page.isVisible("[data-quantity=femmax]");
+    assert.equal(await visible(), true);
+    await page.click("[data-action=hide-results]");
+    assert.equal(await visible(), false);
+    assert.equal(await page.isVisible("#lab-readings"), false);
+    await page.click("[data-action=hide-results]");
+    assert.equal(await visible(), true);
+    const made = Date.now();
+    await makeClass(page);
+    assert.ok(Date.now() - made < 5000);
+    key = await keyOf(page);
+    assert.equal(await page.locator("#view-exercises [data-quantity]").count(), 0);
+    assert.equal(new Set(key.map((row) => row.values.join(" "))).size, 5);
+    for (const row of key) {
+      assert.match(new URL(row.link).hash, /^#esercizio=4B%2Ffisica&variante=\d&/);
+      const console = consoleAnswers(row.values, row.instants);
+      assert.deepEqual([row.answers["ddp-1"], row.answers["ddp-2"]], console.ddps, `variant ${row.number}, ddp`);
+      for (const quantity of ["baseArea", "resistance", "femmax", "capacitance", "distanceToDdpMax", "timeToDdpMax"]) {
+        assert.equal(row.answers[quantity], console[quantity], `variant ${row.number}, ${quantity}`);
+      }
+    }
+    const download = page.waitForEvent("download");
+    await page.click("[data-action=moodle]");
+    const file = await (await download).path();
+    moodle = readFileSync(file, "utf8");
+    writeFileSync(path.join(outputDir, "exercises-moodle.xml"), moodle);
+    const parsed = await page.evaluate((text) => {
+      const xml = new DOMParser().parseFromString(text, "application/xml");
+      return {
+        error: xml.querySelector("parsererror") !== null,
+        category: xml.querySelector("question[type=category] category text")?.textContent,
+        questions: [...xml.querySelectorAll("question[type=cloze]")].map(
+          (question) => question.querySelector("questiontext text").textContent,
+        ),
+        feedback: xml.querySelector("question[type=cloze] generalfeedback text")?.textContent,
+      };
+    }, moodle);
+    assert.equal(parsed.error, false);
+    assert.equal(parsed.category, "$course$/top/4B//fisica");
+    assert.equal(parsed.questions.length, 5);
+    parsed.questions.forEach((text, i) => {
+      const parts = [...text.matchAll(/\{1:NUMERICAL:=([^:}]+):([^}]+)\}/g)];
+      assert.deepEqual(
+        parts.map((m) => m[1]),
+        Object.values(key[i].answers),
+      );
+      // The tolerance is 1 % of the value, as an absolute error written to six digits.
+      for (const [, value, tolerance] of parts) {
+        assert.ok(Math.abs(Number(tolerance) / Math.abs(Number(value)) - 0.01) < 1e-5, `${value}:${tolerance}`);
+      }
+    });
+    // The worked solution's formulas typeset as the laboratory's report: R = ρ L / A.
+    assert.match(
+      parsed.feedback,
+      /<mi>R<\/mi><mo>=<\/mo><mfrac><mrow><mi>ρ<\/mi><mo>\u2062<\/mo><mi>L<\/mi><\/mrow><mi>A<\/mi><\/mfrac>/,
+    );
+
+    // One A4 page per student sheet.
+    await page.evaluate(() => {
+      window.print = () => {};
+    });
+    await page.click("[data-action=print-sheets]");
+    await page.emulateMedia({ media: "print" });
+    await page.screenshot({ path: path.join(outputDir, "exercises-sheets-print.png"), fullPage: true });
+    await page.emulateMedia({ media: null });
+    // Leaving the print media is the end of a print: the sheets are asked for again.
+    await page.click("[data-action=print-sheets]");
+    const pdf = await page.pdf({ format: "A4" });
+    const pages = pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g).length;
+    assert.equal(pages, 5);
+    await page.screenshot({ path: path.join(outputDir, "exercises-teacher.png"), fullPage: true });
+    assert.deepEqual(await audit(page), []);
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+  test("a link opens its variant; right answers are ok and each planted mistake is named", async () => {
+    const row = key[0];
+    const { page, context, problems, close } = await openPage(served, row.link);
+    await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: served.origin });
+    await page.waitForSelector("[name=answer-resistance]");
+    assert.equal(await page.isVisible(".exercise-solution"), false);
+    const [B, v, L, rho, r] = row.values.map(Number);
+    const planted = {
+      resistance: [String(-Number(row.answers.resistance)), "sign"],
+      baseArea: [String(Number(row.answers.baseArea) * 4), "diameter"],
+      femmax: [`${row.answers.femmax} V`, "ok"],
+      capacitance: [String(Number(row.answers.capacitance) * 1000), "power-of-ten"],
+      timeConstant: [row.answers.timeToDdpMax, "tau-for-ddpmax"],
+      distanceToDdpMax: ["12abc", "unreadable"],
+      timeToDdpMax: [String(Number(row.answers.timeToDdpMax) * 1.5), "wrong"],
+      "ddp-1": [row.answers["ddp-1"].replace(".", ","), "ok"],
+      "ddp-2": [row.answers["ddp-2"], "ok"],
+    };
+    assert.ok([B, v, L, rho, r].every(Number.isFinite));
+    for (const [quantity, [typed]] of Object.entries(planted)) {
+      await page.fill(`[name=answer-${quantity}]`, typed);
+    }
+    await page.click("[data-action=check]");
+    const verdicts = await page.$$eval("[data-verdict-for]", (elements) =>
+      Object.fromEntries(elements.map((element) => [element.dataset.verdictFor, element.dataset.verdict])),
+    );
+    assert.deepEqual(
+      verdicts,
+      Object.fromEntries(Object.entries(planted).map(([quantity, [, verdict]]) => [quantity, verdict])),
+    );
+    await page.screenshot({ path: path.join(outputDir, "exercises-student-checked.png"), fullPage: true });
+    await page.click("[data-action=solution]");
+    assert.match(await page.textContent(".exercise-solution"), /τ=R\u2062C=/);
+    await page.click("[data-action=check]");
+    await page.click("[data-action=copy-result]");
+    const line = await page.evaluate(() => navigator.clipboard.readText());
+    assert.match(
+      line,
+      /^4B\/fisica; variante 1; baseArea: «[^»]+» diameter; resistance: «-[^»]+» sign; .*; 3\/9; soluzione vista prima della verifica$/,
+    );
+    assert.deepEqual(await audit(page), []);
+    assert.deepEqual(problems, []);
+    await close();
+
+    const small = await openPage(served, row.link, { ...phone, colorScheme: "dark" });
+    await small.page.waitForSelector("[name=answer-resistance]");
+    await small.page.fill("[name=answer-resistance]", row.answers.resistance.replace(".", ","));
+    await small.page.click("[data-action=check]");
+    assert.equal(await small.page.getAttribute("[data-verdict-for=resistance]", "data-verdict"), "ok");
+    await small.page.screenshot({ path: path.join(outputDir, "exercises-student-phone-dark.png"), fullPage: true });
+    assert.deepEqual(await audit(small.page), []);
+    await small.close();
+  });
+});

@@ -65,6 +65,11 @@ const decoder = new TextDecoder();
  * @returns {any}
  */
 export function parseRecord(json) {
+  // Most records hold no such number, and a reviver costs a call for every
+  // member: a curve's record has hundreds.
+  if (!json.includes('"NaN"') && !json.includes('Infinity"')) {
+    return JSON.parse(json);
+  }
   return JSON.parse(json, (key, value) => (key === "value" && typeof value === "string" ? Number(value) : value));
 }
 

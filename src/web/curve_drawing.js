@@ -117,13 +117,20 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   };
   // The marks too stay as they are when nothing in them changed.
   const clipId = reused ? (previous.picture.querySelector("clipPath")?.id ?? "") : `plot-area-${++clipCount}`;
+  // By what is drawn, to the pixel, and not by the values: a change that
+  // moves nothing on screen (r, which changes neither femmax nor τ) redraws nothing.
+  const curvePoints = pointsOf(curve);
+  const ghostPoints = ghosts.map((ghost) => [ghost.label, pointsOf(ghost.curve)]);
   const marksKey = JSON.stringify([
-    curve.femmax,
-    curve.timeConstant,
-    curve.timeToDdpMax,
-    curve.volts,
-    readings,
-    ghosts.map((ghost) => [ghost.label, ghost.curve.femmax, ghost.curve.timeToDdpMax]),
+    [x(curve.timeConstant), x(curve.timeToDdpMax), freeY(curve.femmax)].map((at) => at.toFixed(1)),
+    [curve.marks.tau.wholePercent.text, curve.marks.ddpmax.wholePercent.text, curve.femmax > 0],
+    curvePoints,
+    readings.map((reading) => [
+      readingText(reading),
+      x(reading.instant.value).toFixed(1),
+      freeY(reading.ddp.value).toFixed(1),
+    ]),
+    ghostPoints,
   ]);
   const unchanged = reused && previous.marksKey === marksKey;
   if (!unchanged) {
@@ -202,7 +209,7 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     marks.append(svg("text", ddpMaxLabel, texts.markPercent(curve.marks.ddpmax.wholePercent.text)));
 
     drawGhosts(plotArea);
-    plotArea.append(svg("polyline", { class: "curve-line", "data-curve": "", points: pointsOf(curve) }));
+    plotArea.append(svg("polyline", { class: "curve-line", "data-curve": "", points: curvePoints }));
     markBeyond(curve);
 
     readings.forEach((reading, i) => {
@@ -232,8 +239,8 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   function drawGhosts(plotArea) {
     /** @type {number[]} */
     const labelled = [];
-    for (const ghost of ghosts) {
-      const line = svg("polyline", { class: "ghost-line", "data-ghost": ghost.label, points: pointsOf(ghost.curve) });
+    for (const [i, ghost] of ghosts.entries()) {
+      const line = svg("polyline", { class: "ghost-line", "data-ghost": ghost.label, points: ghostPoints[i][1] });
       line.append(svg("title", {}, ghost.label));
       plotArea.append(line);
       let at = clamp(freeY(ghost.curve.volts[ghost.curve.volts.length - 1]), bottom - 4, margin.top + 10) - 4;

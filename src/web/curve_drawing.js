@@ -45,6 +45,10 @@ export function curveNotes(curve) {
   return curve.femmax < 0 ? [note("curve-note", texts.reversedPolarity)] : [];
 }
 
+// A label's width, roughly, at the marks' 12 px.
+/** @param {string} text */
+const labelWidth = (text) => text.length * 7.2 + 6;
+
 /** @param {Reading} reading */
 export function readingText(reading) {
   const text = texts.reading(reading.instant.text, reading.ddp.text);
@@ -192,9 +196,12 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     marks.append(svg("text", { x: constantAt + 4, y: timeLabelAt }, texts.timeConstantMark));
     const meaningAt = timeLabelAt + (curve.femmax > 0 ? -14 : 14);
     const tau = curve.marks.tau;
-    const tauLabel = { x: constantAt + 4, y: meaningAt, class: "mark-meaning", "data-mark": "tau" };
-    marks.append(svg("text", tauLabel, texts.markPercent(tau.wholePercent.text)));
     const ddpMaxAt = x(curve.timeToDdpMax);
+    // Where the two lines stand too close for both whole labels, the per cent alone.
+    const roomy = ddpMaxAt - constantAt > 2 * labelWidth(texts.markPercent("99"));
+    const meaning = roomy ? texts.markPercent : texts.markPercentShort;
+    const tauLabel = { x: constantAt + 4, y: meaningAt, class: "mark-meaning", "data-mark": "tau" };
+    marks.append(svg("text", tauLabel, meaning(tau.wholePercent.text)));
     marks.append(
       svg("line", { class: "reference ddpmax-time", x1: ddpMaxAt, y1: margin.top, x2: ddpMaxAt, y2: bottom }),
     );
@@ -206,7 +213,7 @@ export function curvePicture(curve, readings, width, previous = null, comparison
       class: "mark-meaning",
       "data-mark": "ddpmax",
     };
-    marks.append(svg("text", ddpMaxLabel, texts.markPercent(curve.marks.ddpmax.wholePercent.text)));
+    marks.append(svg("text", ddpMaxLabel, meaning(curve.marks.ddpmax.wholePercent.text)));
 
     drawGhosts(plotArea);
     plotArea.append(svg("polyline", { class: "curve-line", "data-curve": "", points: curvePoints }));
@@ -243,13 +250,22 @@ export function curvePicture(curve, readings, width, previous = null, comparison
       const line = svg("polyline", { class: "ghost-line", "data-ghost": ghost.label, points: ghostPoints[i][1] });
       line.append(svg("title", {}, ghost.label));
       plotArea.append(line);
-      let at = clamp(freeY(ghost.curve.volts[ghost.curve.volts.length - 1]), bottom - 4, margin.top + 10) - 4;
+      // At the curve's end, or, for one that leaves the plot, where it leaves it.
+      const leaving = ghost.curve.volts.findIndex((volts) => volts > voltHigh || volts < voltLow);
+      const last = leaving >= 0 ? leaving : ghost.curve.volts.length - 1;
+      // One that leaves past the top is named in the margin above the plot.
+      let at =
+        leaving >= 0 && curve.femmax > 0
+          ? margin.top - 6
+          : clamp(freeY(ghost.curve.volts[last]), bottom - 4, margin.top + 14) - 4;
       while (labelled.some((taken) => Math.abs(taken - at) < 13)) {
         at += 13;
       }
       labelled.push(at);
-      const endX = Math.min(freeX(ghost.curve.times[ghost.curve.times.length - 1]), right) - 4;
-      marks.append(svg("text", { x: endX, y: at, "text-anchor": "end", class: "ghost-label" }, ghost.label));
+      const endX = Math.min(freeX(ghost.curve.times[last]), right) - 4;
+      const anchor = endX - labelWidth(ghost.label) < margin.left ? "start" : "end";
+      const label = { x: anchor === "end" ? endX : endX + 8, y: at, "text-anchor": anchor, class: "ghost-label" };
+      marks.append(svg("text", label, ghost.label));
     }
   }
 

@@ -58,6 +58,8 @@ export const texts = {
   // What the marked instants mean: the ddp then, as a share of femmax.
   /** @param {string} percent */
   markPercent: (percent) => `${percent} % di femmax`,
+  /** @param {string} percent */
+  markPercentShort: (percent) => `${percent} %`,
   beyondScale: "La curva prosegue oltre gli assi bloccati.",
 
   // The data out: the file's name, and its words in the order the program

@@ -106,7 +106,14 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   // those labels nor the lines reach it on the narrowest plot.
   const timeLabelAt = curve.femmax > 0 ? bottom - 8 : margin.top + 12;
 
-  const key = JSON.stringify([width, timeEnd, voltLow, voltHigh, timeAxis, voltAxis]);
+  // To six digits, as they are written: a span that moved in its last bits
+  // only (as r moves it) keeps the picture.
+  const key = JSON.stringify([
+    width,
+    ...[timeEnd, voltLow, voltHigh].map((end) => end.toPrecision(6)),
+    timeAxis,
+    voltAxis,
+  ]);
   const reused = previous !== null && previous.key === key;
   const picture = reused
     ? previous.picture
@@ -238,7 +245,7 @@ export function curvePicture(curve, readings, width, previous = null, comparison
 
   /** @param {Curve} drawn */
   function pointsOf(drawn) {
-    return drawn.times.map((time, i) => `${freeX(time).toFixed(2)},${freeY(drawn.volts[i]).toFixed(2)}`).join(" ");
+    return drawn.times.map((time, i) => `${freeX(time).toFixed(1)},${freeY(drawn.volts[i]).toFixed(1)}`).join(" ");
   }
 
   /** Each kept curve, faint, its label at its end, clear of the labels before it. */

@@ -82,7 +82,10 @@ export function curveView(lab) {
 
   /** @param {Reading[]} readings */
   function drawReadings(readings) {
-    const key = JSON.stringify(readings);
+    // By the texts shown: a value that moved in its last bits only is not written again.
+    const key = JSON.stringify(
+      readings.map((reading) => [reading.instant.text, reading.ddp.text, reading.percent?.text, reading.clamped]),
+    );
     if (key === readingsShown) {
       return;
     }

@@ -180,7 +180,8 @@ export function reportList(box, hooks) {
     reading.className = "mark-reading";
     detail.append(formula, " = ", result, why, reading);
     box.append(term, detail);
-    return { row, formula, value, why, reading, numbers: /** @type {Array<[MathNode, string]> | null} */ (null) };
+    const numbers = /** @type {Array<[MathNode, string]> | null} */ (null);
+    return { row, formula, value, why, reading, numbers, readingKey: "" };
   });
   return (q, marks = null) => {
     for (const element of elements) {
@@ -200,10 +201,14 @@ export function reportList(box, hooks) {
       const reason = Number.isFinite(q[row.key].value) ? "" : row.why(q);
       const extra = row.note === undefined ? "" : row.note(q);
       setText(why, [reason, extra].filter((text) => text !== "").join(" "));
-      const said = marks === null || row.reading === undefined ? [] : row.reading(marks);
-      const saidText = said.map((part) => (typeof part === "string" ? part : part.textContent)).join("");
-      if (reading.textContent !== saidText) {
-        reading.replaceChildren(...said);
+      // Typeset again only when the readings it states changed.
+      const readingKey =
+        marks === null || row.reading === undefined
+          ? ""
+          : [marks.tau, marks.ddpmax].map((mark) => `${mark.ddp.text} ${mark.percent.text}`).join(" ");
+      if (readingKey !== element.readingKey) {
+        element.readingKey = readingKey;
+        reading.replaceChildren(...(marks === null || row.reading === undefined ? [] : row.reading(marks)));
       }
     }
   };

@@ -5,6 +5,9 @@
 
 import { texts } from "./texts.js";
 
+// The projector's scheme, kept in the address beside the bar.
+export const projectorKey = "proiettore";
+
 /** A value of the fragment: its decoded text, or why it cannot be decoded. */
 /** @typedef {{ text: string, refusal?: undefined } | { refusal: string, text?: undefined }} Piece */
 
@@ -47,7 +50,8 @@ export function readFragment(fragment) {
     if (key === undefined) {
       continue;
     }
-    given = true;
+    // How the page is shown is no bar to open.
+    given ||= key !== projectorKey;
     const raw = part.slice(at + 1);
     if (key === "t") {
       instants = raw.split(",").map(decodePiece);
@@ -70,4 +74,21 @@ export function writeFragment(values, instants) {
     pairs.push(`t=${instants.map((text) => encodeURIComponent(text)).join(",")}`);
   }
   return `#${pairs.join("&")}`;
+}
+
+/** @param {string} fragment */
+export function projectorIn(fragment) {
+  return readFragment(fragment).values.get(projectorKey)?.text === "1";
+}
+
+/**
+ * The fragment with the projector's key, when it is on.
+ * @param {string} fragment as writeFragment writes it, or ""
+ * @param {boolean} on
+ */
+export function withProjector(fragment, on) {
+  if (!on) {
+    return fragment;
+  }
+  return fragment.length > 1 ? `${fragment}&${projectorKey}=1` : `#${projectorKey}=1`;
 }

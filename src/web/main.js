@@ -9,10 +9,13 @@ import { curveView } from "./curve_view.js";
 import { dialogueView } from "./dialogue_view.js";
 import { compareView } from "./compare_view.js";
 import { dataView } from "./data_view.js";
+import { displayView } from "./display.js";
 import { byId, note } from "./dom.js";
 import { readExerciseLink } from "./exercises_link.js";
 import { studentView } from "./exercises_student.js";
 import { teacherView } from "./exercises_teacher.js";
+import { withProjector } from "./fragment.js";
+import { guideView } from "./guide_view.js";
 import { createLab } from "./lab_state.js";
 import { pictureView } from "./picture_view.js";
 import { reportView } from "./report_view.js";
@@ -69,8 +72,19 @@ let addressUpdate;
 function updateAddressNow() {
   clearTimeout(addressUpdate);
   addressUpdate = undefined;
-  history.replaceState(null, "", lab.fragment());
+  history.replaceState(null, "", withProjector(lab.fragment(), display.projector));
 }
+
+// The projector's key stays in the address, with a bar or without one.
+function keepAddress() {
+  if (lab.state.opened && lab.state.shown !== null) {
+    updateAddressNow();
+  } else {
+    history.replaceState(null, "", withProjector("", display.projector) || location.pathname + location.search);
+  }
+}
+const display = displayView(lab, keepAddress);
+guideView();
 
 lab.observe((state, changed) => {
   if (state.opened && state.shown !== null && (changed.has("shown") || changed.has("opened"))) {

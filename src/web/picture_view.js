@@ -4,17 +4,22 @@
 
 import { byId, inputById, setText, svg } from "./dom.js";
 import { motionEnd, playSeconds, stillness } from "./lab_state.js";
-import { texts } from "./texts.js";
+import { spoken, texts } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
 /** @typedef {import("./lab_state.js").LabState} LabState */
 /** @typedef {import("./bridge.js").Quantity} Quantity */
 /** @typedef {import("./bridge.js").Moment} Moment */
 
-// Places for charges at each end of the bar.
+// Places for charges at each end of the bar, in rows of two along it, from
+// the end inwards: each mark apart from the others at every size.
 const chargePlaces = 12;
+const chargeColumns = 2;
+const chargeStep = { x: 11, y: 10 };
 const describeEveryMillis = 1000;
-const scene = { width: 360, height: 250, barX: 180, barTop: 62, barBottom: 196, carrierY: 129, arrow: 44 };
+const scene = { width: 360, height: 270, barX: 180, middle: 138, arrow: 40 };
+// The bar's length on a compressed scale: 14 px a decade, from 1 mm.
+const barLength = { shortest: 140, longest: 210, perDecade: 14, fromDecade: -3 };
 
 /** @param {number} x1 @param {number} y1 @param {number} x2 @param {number} y2 @param {string} className */
 function arrow(x1, y1, x2, y2, className) {
@@ -34,16 +39,23 @@ function arrow(x1, y1, x2, y2, className) {
   return group;
 }
 
-/** @param {SVGElement} picture @param {number} field */
-function drawField(picture, field) {
+/**
+ * @param {SVGElement} picture @param {number} field
+ * @param {number} side where the forces are written @param {number} length the bar's, as drawn
+ */
+function drawField(picture, field, side, length) {
   if (field === 0 || Number.isNaN(field)) {
     return;
   }
   for (let column = 0; column < 8; ++column) {
     for (let row = 0; row < 4; ++row) {
-      const [x, y] = [34 + column * 42, 52 + row * 48];
-      // None beside the bar, where its charges gather.
-      if (Math.abs(x - scene.barX) < 34) {
+      const [x, y] = [34 + column * 42, 56 + row * 50];
+      // None beside the bar, where its charges gather, nor under the forces' names.
+      const besideForces =
+        (x - scene.barX) * side > 0 && Math.abs(x - scene.barX) < 100 && Math.abs(y - scene.middle) < 50;
+      const nearEnd = Math.abs(Math.abs(y - scene.middle) - length / 2) < 24;
+      const besideLabels = (x - scene.barX) * side < 0 && Math.abs(x - scene.barX) < 100 && nearEnd;
+      if (Math.abs(x - scene.barX) < 34 || besideForces || besideLabels) {
         continue;
       }
       picture.append(
@@ -55,26 +67,65 @@ function drawField(picture, field) {
   }
 }
 
+// A number written by the program, its exponent's sign included.
+const writtenNumber = /[-+]?\d[\d.]*(?:e[-+]?\d+)?/g;
+
 /**
- * The bar in the field at one moment: the field's marks, the swept area, the
- * velocity, the forces on a carrier and the charges at the ends.
- * @param {Record<string, Quantity>} report @param {Moment} moment @param {boolean} moving
+ * A sentence whose numbers never break across lines, not even at an
+ * exponent's sign.
+ * @param {HTMLElement} element @param {string} text
  */
-function motionScene(report, moment, moving) {
-  const { width, height, barX, barTop, barBottom, carrierY } = scene;
+function setSentence(element, text) {
+  if (element.textContent === text) {
+    return;
+  }
+  const parts = [];
+  let at = 0;
+  for (const match of text.matchAll(writtenNumber)) {
+    parts.push(text.slice(at, match.index));
+    const number = document.createElement("span");
+    number.className = "number";
+    number.textContent = match[0];
+    parts.push(number);
+    at = (match.index ?? 0) + match[0].length;
+  }
+  parts.push(text.slice(at));
+  element.replaceChildren(...parts);
+}
+
+/** @param {number} length */
+function drawnLength(length) {
+  const decades = Math.log10(Math.abs(length)) - barLength.fromDecade;
+  const drawn = barLength.shortest + barLength.perDecade * decades;
+  return Math.min(Math.max(drawn, barLength.shortest), barLength.longest) || barLength.shortest;
+}
+
+/**
+ * The bar in the field: the field's marks, the bar, the velocity and the
+ * magnetic force on a free electron, drawn once for a bar; and what moves
+ * with the picture's time, the area swept until then, the electric force and
+ * the charges at the ends, drawn again at each moment.
+ * @param {Record<string, Quantity>} report @param {boolean} moving
+ * @returns {{ picture: SVGElement, moveTo: (moment: Moment) => void }}
+ */
+function motionScene(report, moving) {
+  const { width, height, barX, middle } = scene;
   const field = report.B.value;
   const speed = report.v.value;
   const radius = Math.abs(report.r.value);
   // The radius on a compressed scale: a decade a few pixels.
   const thickness = Math.min(Math.max(4 + 3 * (Math.log10(radius) + 4), 3), 20) || 3;
-  const fraction = moving ? Math.min(Math.max(moment.ddp.value / report.femmax.value, 0), 1) : 0;
-  const shown = Math.round(chargePlaces * fraction);
+  const length = drawnLength(report.L.value);
+  const barTop = middle - length / 2;
+  const barBottom = middle + length / 2;
+  // The positive end is where v × B points along the bar.
   const plusOnTop = report.femmax.value > 0;
   const ahead = speed < 0 ? -1 : 1;
   const side = -ahead;
+  const forceX = barX + side * (thickness / 2 + 16);
   /** @param {number} y */
-  const besideBar = (y) => ({
-    x: barX + side * (thickness / 2 + 6),
+  const besideForces = (y) => ({
+    x: forceX + side * 8,
     y,
     "text-anchor": side > 0 ? "start" : "end",
   });
@@ -84,57 +135,112 @@ function motionScene(report, moment, moving) {
     role: "img",
     "aria-labelledby": "motion-title",
     "aria-describedby": "motion-state",
+    "data-picture": "",
   });
   picture.append(svg("title", { id: "motion-title" }, texts.pictureTitle));
-  picture.append(svg("rect", { class: "field-region", x: 10, y: 24, width: width - 20, height: height - 44 }));
-  drawField(picture, field);
+  picture.append(svg("rect", { class: "field-region", x: 10, y: 24, width: width - 20, height: height - 50 }));
+  drawField(picture, field, side, length);
   const fieldText = field > 0 ? texts.fieldIn : field < 0 ? texts.fieldOut : texts.fieldZero;
   picture.append(svg("text", { x: 16, y: 17 }, fieldText));
-  const sweptFrom = ahead > 0 ? 30 : barX + thickness / 2;
-  const sweptTo = ahead > 0 ? barX - thickness / 2 : width - 30;
-  const sweptHeight = barBottom - barTop;
-  picture.append(
-    svg("rect", { class: "swept", x: sweptFrom, y: barTop, width: sweptTo - sweptFrom, height: sweptHeight }),
-  );
-  picture.append(svg("text", { x: (sweptFrom + sweptTo) / 2, y: barBottom - 8, "text-anchor": "middle" }, texts.swept));
-  picture.append(
-    svg("rect", { class: "bar", x: barX - thickness / 2, y: barTop, width: thickness, height: sweptHeight }),
-  );
-  picture.append(svg("text", { x: barX + thickness / 2 + 6, y: barBottom - 4 }, texts.radius(report.r.text)));
+  // The area swept until the picture's time, its width in proportion to the
+  // time: none at t = 0, the whole strip at the end of the span.
+  const end = report.curveEnd.value;
+  const stripStart = ahead > 0 ? 24 : barX + thickness / 2;
+  const stripEnd = ahead > 0 ? barX - thickness / 2 : width - 24;
+  const swept = svg("rect", { class: "swept", x: stripStart, y: barTop, width: 0, height: length });
+  picture.append(swept);
+  const sweptLabel = { x: (stripStart + stripEnd) / 2, y: barBottom - 6, "text-anchor": "middle" };
+  picture.append(svg("text", sweptLabel, texts.swept));
+  if (moving) {
+    picture.append(svg("text", { class: "scale", x: 16, y: height - 8 }, texts.sweptScale(spoken(report.curveEnd))));
+  }
+  picture.append(svg("rect", { class: "bar", x: barX - thickness / 2, y: barTop, width: thickness, height: length }));
+  // Clear of the charges, which stand wider than a thin bar.
+  const lengthLabel = {
+    x: barX + ahead * (Math.max(thickness / 2, 10) + 6),
+    y: barTop + 12,
+    "text-anchor": ahead > 0 ? "start" : "end",
+  };
+  picture.append(svg("text", lengthLabel, texts.barLength(report.L.text)));
+  const radiusLabel = { ...lengthLabel, y: barBottom - 4 };
+  picture.append(svg("text", radiusLabel, texts.radius(report.r.text)));
   if (speed !== 0 && !Number.isNaN(speed)) {
     const start = barX + ahead * (thickness / 2 + 6);
-    picture.append(arrow(start, carrierY + 26, start + ahead * 56, carrierY + 26, "velocity"));
-    const label = { x: start + ahead * 62, y: carrierY + 30, "text-anchor": ahead > 0 ? "start" : "end" };
+    picture.append(arrow(start, middle + 10, start + ahead * 56, middle + 10, "velocity"));
+    const label = { x: start + ahead * 62, y: middle + 14, "text-anchor": ahead > 0 ? "start" : "end" };
     picture.append(svg("text", label, texts.velocity));
   }
+  // On an electron: -e v × B towards the end it gathers at, the negative
+  // one; -e E, growing as the ends charge, against it.
+  const toMinus = plusOnTop ? 1 : -1;
+  let electricForce = svg("g", {});
   if (moving) {
-    const toPlus = plusOnTop ? -1 : 1;
-    picture.append(arrow(barX, carrierY, barX, carrierY + toPlus * scene.arrow, "force-magnetic"));
-    picture.append(svg("text", besideBar(carrierY + toPlus * 30), texts.magneticForce));
-    picture.append(arrow(barX, carrierY, barX, carrierY - toPlus * scene.arrow * fraction, "force-electric"));
-    picture.append(svg("text", besideBar(carrierY - toPlus * 24), texts.electricForce));
+    picture.append(arrow(forceX, middle, forceX, middle + toMinus * scene.arrow, "force-magnetic"));
+    picture.append(svg("text", besideForces(middle + toMinus * 30), texts.magneticForce));
+    picture.append(electricForce);
+    picture.append(svg("text", besideForces(middle - toMinus * 24), texts.electricForce));
   }
-  picture.append(svg("circle", { class: "carrier", cx: barX, cy: carrierY, r: 4 }));
+  picture.append(svg("circle", { class: "carrier", cx: barX, cy: middle, r: 5 }));
+  picture.append(
+    svg("text", { x: forceX + side * 8, y: middle + 4, "text-anchor": side > 0 ? "start" : "end" }, texts.electron),
+  );
+  const charges = svg("g", {});
+  picture.append(charges);
   const ends = [
-    [barTop - 6, -1],
-    [barBottom + 14, 1],
+    [barTop, 1],
+    [barBottom, -1],
   ];
-  ends.forEach(([y, away], i) => {
-    const sign = (i === 0) === plusOnTop ? "+" : "−";
-    for (let place = 0; place < shown; ++place) {
-      const at = { x: barX - 25 + (place % 6) * 10, y: y + away * Math.floor(place / 6) * 11, "text-anchor": "middle" };
-      const mark = svg("text", { class: sign === "+" ? "charge plus" : "charge minus", ...at }, sign);
-      mark.dataset.charge = sign === "+" ? "+" : "-";
-      picture.append(mark);
+  /** @param {number} shown */
+  const drawCharges = (shown) =>
+    ends.forEach(([endY, inwards], i) => {
+      const sign = (i === 0) === plusOnTop ? "+" : "−";
+      for (let place = 0; place < shown; ++place) {
+        const column = place % chargeColumns;
+        const row = Math.floor(place / chargeColumns);
+        const at = {
+          x: barX + (column - (chargeColumns - 1) / 2) * chargeStep.x,
+          y: endY + inwards * (chargeStep.y / 2 + row * chargeStep.y),
+          "text-anchor": "middle",
+          "dominant-baseline": "central",
+        };
+        const mark = svg("text", { class: sign === "+" ? "charge plus" : "charge minus", ...at }, sign);
+        mark.dataset.charge = sign === "+" ? "+" : "-";
+        charges.append(mark);
+      }
+    });
+  const drawn = { share: -1, shown: -1, fraction: -1 };
+
+  /** @param {Moment} moment */
+  const moveTo = (moment) => {
+    const share = moving && end > 0 ? Math.min(Math.max(moment.time.value / end, 0), 1) : 0;
+    const fraction = moving ? Math.min(Math.max(moment.ddp.value / report.femmax.value, 0), 1) : 0;
+    const shown = Math.round(chargePlaces * fraction);
+    if (share !== drawn.share) {
+      const sweptWidth = (stripEnd - stripStart) * share;
+      swept.setAttribute("x", String(ahead > 0 ? stripEnd - sweptWidth : stripStart));
+      swept.setAttribute("width", String(sweptWidth));
+      swept.dataset.swept = String(share);
     }
-  });
-  return picture;
+    if (moving && fraction !== drawn.fraction) {
+      const force = arrow(forceX, middle, forceX, middle - toMinus * scene.arrow * fraction, "force-electric");
+      electricForce.replaceWith(force);
+      electricForce = force;
+    }
+    // The marks change a dozen times in the whole span: written only then.
+    if (shown !== drawn.shown) {
+      charges.replaceChildren();
+      drawCharges(shown);
+    }
+    Object.assign(drawn, { share, shown, fraction });
+  };
+  return { picture, moveTo };
 }
 
 /** @param {Lab} lab */
 export function pictureView(lab) {
   const picture = byId("motion-picture");
   const state = byId("motion-state");
+  const ends = byId("motion-ends");
   const note = byId("motion-note");
   const playButton = /** @type {HTMLButtonElement} */ (document.querySelector("[data-action=play]"));
   const timeSlider = inputById("motion-time");
@@ -151,16 +257,24 @@ export function pictureView(lab) {
   const play = { startedAt: 0, startPosition: 0, describedAt: -Infinity, frame: false };
   /** @type {number | null} */
   let redraw = null;
+  /** @type {{ report: Record<string, Quantity>, moving: boolean } & ReturnType<typeof motionScene> | null} */
+  let drawing = null;
 
+  // The words a screen reader reads, hidden from sight: playing, they lag
+  // the readouts by up to a second; what is seen has no number that lags.
   /** @param {LabState} lab @param {boolean} moving */
   function describe(lab, moving) {
     const moment = /** @type {Moment} */ (lab.moment);
-    const report = lab.shown?.report;
-    const top = report !== undefined && report.femmax.value > 0 ? texts.upperEnd : texts.lowerEnd;
     const words = moving
-      ? texts.moment(moment.time.text, moment.ddp.text, moment.percent.text, top)
+      ? texts.moment(spoken(moment.time), spoken(moment.ddp), spoken(moment.percent), positiveEnd(lab))
       : texts.notCharging;
     setText(state, words);
+  }
+
+  /** @param {LabState} lab */
+  function positiveEnd(lab) {
+    const report = lab.shown?.report;
+    return report !== undefined && report.femmax.value > 0 ? texts.upperEnd : texts.lowerEnd;
   }
 
   /** The picture and the readouts at the state's time. */
@@ -172,13 +286,17 @@ export function pictureView(lab) {
       return;
     }
     const moving = stillness(shown) === "";
-    picture.replaceChildren(motionScene(shown.report, moment, moving));
+    if (drawing === null || drawing.report !== shown.report || drawing.moving !== moving) {
+      drawing = { report: shown.report, moving, ...motionScene(shown.report, moving) };
+      picture.replaceChildren(drawing.picture);
+    }
+    drawing.moveTo(moment);
     readouts.time.textContent = moment.time.text;
     readouts.ddp.textContent = moment.ddp.text;
     readouts.percent.textContent = moment.percent.text;
     readouts.distance.textContent = moment.distance.text;
-    readouts.scale.textContent = texts.atomScale(moment.atoms.text, shown.report.atomDiameter.text);
-    timeSlider.setAttribute("aria-valuetext", texts.timeValue(moment.time.text));
+    setSentence(readouts.scale, texts.atomScale(spoken(moment.atoms), spoken(shown.report.atomDiameter)));
+    timeSlider.setAttribute("aria-valuetext", texts.timeValue(spoken(moment.time)));
     if (!lab.playing) {
       timeSlider.value = String(Math.round(lab.position * sliderSteps));
     }
@@ -197,12 +315,15 @@ export function pictureView(lab) {
     timeSlider.disabled = why !== "";
     playButton.disabled = why !== "" || reducedMotion.matches;
     const report = shown.report;
-    const signNote = report.L.value < 0 ? texts.negativeLength : report.femmax.value < 0 ? texts.reversedPolarity : "";
+    // Which end a reversed bar charges positively is said under the curve
+    // and in #motion-ends; here only what the picture cannot show.
+    const signNote = report.L.value < 0 ? texts.negativeLength : "";
     setText(note, why !== "" ? texts.stillPicture(why) : signNote);
+    setText(ends, why !== "" ? "" : texts.positiveEnd(positiveEnd(lab)));
     if (why !== "" || lab.slowdown === null) {
       setText(slowdown, "");
     } else {
-      setText(slowdown, reducedMotion.matches ? texts.reducedMotion : texts.slowedDown(lab.slowdown.text));
+      setSentence(slowdown, reducedMotion.matches ? texts.reducedMotion : texts.slowedDown(spoken(lab.slowdown)));
     }
   }
 

@@ -39,7 +39,7 @@ export const texts = {
   nulInLink: (piece) => `Il link non si legge: «${piece}» contiene il carattere nullo (%00).`,
 
   // The dialogue view.
-  sessionEnded: "Sessione terminata. Ricomincia per una nuova.",
+  sessionEnded: "Sessione terminata. Premi «Ricomincia» per iniziarne una nuova.",
   /** @param {unknown} error */
   programFailed: (error) => `Impossibile avviare il programma: ${error}`,
   /** @param {unknown} error */
@@ -101,7 +101,7 @@ export const texts = {
   /** Why the ends do not charge, for the curve and the picture alike, by the model's kind of charging. */
   /** @type {Record<string, string>} */
   noCharging: {
-    noForce: "con B, v o L pari a zero nessuna forza separa le cariche",
+    noForce: "con B, v o L nulli nessuna forza separa le cariche",
     noValue: "con questi valori la ddp o il tempo di carica non hanno valore",
     noFiniteTime: "con questi valori il tempo di carica non è un numero finito e positivo",
   },
@@ -142,11 +142,11 @@ export const texts = {
   /** @param {string} value */
   timeConstantValue: (value) => ` (il modello dà τ = ${value} s)`,
   /** @param {string} field */
-  inducedFieldNote: (field) => `dove E = q · v · B / q = ${field} V/m è il campo indotto nella sbarra.`,
+  inducedFieldNote: (field) => `dove E = q · v · B / q = ${field} V/m è il campo elettrico indotto nella sbarra.`,
   radiusTooLarge: "r² supera il più grande numero rappresentabile.",
   inputNotANumber: "Un valore d'ingresso non è un numero.",
   zeroRadius: "Il raggio è zero: l'area di base è nulla e L / A è una divisione per zero.",
-  zeroFemmax: "Con femmax nulla (B, v o L zero) la capacità è 0 / 0: non ha valore.",
+  zeroFemmax: "Con femmax nulla (B, v o L nulli) la capacità è 0 / 0: non ha valore.",
   overflow: "Il risultato supera il più grande numero rappresentabile, o un fattore è infinito.",
   noValue: "Un fattore non ha valore, oppure il calcolo contiene 0 × ∞ o ∞ / ∞: il risultato non ha valore.",
 
@@ -155,17 +155,24 @@ export const texts = {
   fieldIn: "B entra nel foglio",
   fieldOut: "B esce dal foglio",
   fieldZero: "B nullo",
-  swept: "S ∥ B",
+  swept: "S = L · v t",
+  /** @param {string} end */
+  sweptScale: (end) => `S ∝ t: la striscia intera a t = ${end} s`,
+  /** @param {string} length */
+  barLength: (length) => `L = ${length} m`,
+  electron: "e⁻",
   /** @param {string} radius */
   radius: (radius) => `r = ${radius} m`,
   velocity: "v",
-  magneticForce: "q v × B",
-  electricForce: "q E",
+  magneticForce: "−e v × B",
+  electricForce: "−e E",
   upperEnd: "superiore",
   lowerEnd: "inferiore",
   /** @param {string} time @param {string} ddp @param {string} percent @param {string} end */
   moment: (time, ddp, percent, end) =>
-    `Al tempo ${time} s la ddp vale ${ddp} V, il ${percent} % di femmax; l'estremo ${end} della sbarra è positivo.`,
+    `Al tempo ${time} s la ddp vale ${ddp} V, ${sharePhrase(percent)} di femmax; l'estremo ${end} della sbarra è positivo.`,
+  /** @param {string} end */
+  positiveEnd: (end) => `L'estremo ${end} della sbarra è positivo: è quello verso cui punta v × B.`,
   notCharging: "La sbarra non si carica.",
   /** @param {string} why */
   stillPicture: (why) => `${why[0].toUpperCase()}${why.slice(1)}: l'immagine resta ferma.`,
@@ -175,7 +182,7 @@ export const texts = {
   timeValue: (time) => `${time} s`,
   reducedMotion: "Movimento ridotto: il tempo avanza solo con il cursore del tempo o trascinando sulla curva.",
   /** @param {string} factor */
-  slowedDown: (factor) => `Riproduci: rallentato ${factor} volte.`,
+  slowedDown: (factor) => `«Riproduci» mostra la carica ${factor} volte più lentamente di come avviene.`,
 
   // The laboratory's results hidden, for a prediction first.
   hideResults: "Nascondi i risultati",
@@ -300,6 +307,102 @@ export const texts = {
   },
 };
 
+/**
+ * A number as a sentence says it: a value without meaning in words, a
+ * negative zero as 0; otherwise the program's digits.
+ * @param {{ value: number, text: string }} quantity
+ */
+export function spoken(quantity) {
+  const { value, text } = quantity;
+  if (Number.isNaN(value)) {
+    return "non definito";
+  }
+  if (!Number.isFinite(value)) {
+    return value > 0 ? "infinito" : "meno infinito";
+  }
+  return value === 0 ? "0" : text;
+}
+
+/**
+ * A per cent with its article, as it is read aloud: "lo 0 %", "l'8 %",
+ * "l'11 %", "il 63 %".
+ * @param {string} percent
+ */
+function sharePhrase(percent) {
+  if (/^0(\D|$)/.test(percent)) {
+    return `lo ${percent} %`;
+  }
+  if (/^(8|11(\D|$)|1(\D|$))/.test(percent)) {
+    return `l'${percent} %`;
+  }
+  if (/^\d/.test(percent)) {
+    return `il ${percent} %`;
+  }
+  return /^-\d/.test(percent) ? `${percent} %` : "una frazione non definita";
+}
+
+// The guide, opened from the page's header: what each part shows, the
+// model's assumptions and limits, questions to try.
+/** @typedef {{ title: string, paragraphs: string[], questions?: string[] }} GuideSection */
+/** @type {GuideSection[]} */
+export const guideTexts = [
+  {
+    title: "Che cosa mostra la pagina",
+    paragraphs: [
+      "Il «Dialogo» è il programma come alla console: fa le domande una alla volta e, dopo i risultati, " +
+        "disegna la curva di carica.",
+      "Il «Laboratorio» mostra la stessa sbarra con tutti i valori a portata di mano. In «Valori» ogni grandezza " +
+        "ha un campo e un cursore su scala logaritmica; «Inverti il verso» cambia il segno di B o di v, " +
+        "«Materiale» dà la resistività di un conduttore.",
+      "La «Curva di carica» mostra nel tempo la ddp, la differenza di potenziale tra gli estremi della sbarra; " +
+        "femmax è la forza elettromotrice massima, il valore a cui la ddp tende. Un clic sulla curva, " +
+        "o un istante scritto nel campo, aggiunge una lettura.",
+      "«La sbarra nel campo» mostra la sbarra al tempo scelto con il cursore del tempo o con «Riproduci»: " +
+        "la forza su un elettrone, le cariche agli estremi e l'area spazzata fino a quel tempo. " +
+        "La lunghezza disegnata segue L e lo spessore segue r, su scala compressa.",
+      "«Copia il link» copia un indirizzo che riapre il laboratorio con gli stessi valori e le stesse letture; " +
+        "«Stampa» ne fa una pagina A4; «Proiettore» ingrandisce testi e linee con colori chiari ad alto contrasto. " +
+        "«Scarica i dati» salva letture e curva in un file CSV che un foglio di calcolo in italiano apre " +
+        "con un doppio clic (punto e virgola tra i campi, virgola decimale).",
+    ],
+  },
+  {
+    title: "Il modello",
+    paragraphs: [
+      "La sbarra è isolata: non fa parte di un circuito e, finita la carica, non vi scorre corrente. " +
+        "Si muove a velocità v costante in un campo B uniforme, ed è perpendicolare sia a v sia a B.",
+      "Sugli elettroni liberi del metallo agisce la forza magnetica −e v × B, che li porta verso un estremo: " +
+        "quello diventa negativo, l'altro, verso cui punta v × B, positivo. Le cariche separate creano " +
+        "un campo elettrico indotto E, la cui forza −e E cresce contro la prima finché la bilancia: " +
+        "allora E = v B e la ddp vale femmax = B L v.",
+      "S è l'area che la sbarra spazza muovendosi: il flusso è Φ = B S e femmax = ΔΦ/Δt = B L v. " +
+        "Dove la console parla dei vettori B e S a 0 gradi, S è quest'area, con la normale parallela a B.",
+      "La sbarra si carica come un condensatore di capacità C = ε₀ A / L attraverso la propria resistenza " +
+        "R = ρ L / A: la ddp sale come femmax (1 − e^(−t/RC)), al 63 % dopo τ = RC e al 99 % dopo 4.6 τ. " +
+        "Con B, v o L negativi la carica segue la stessa curva, con l'altro estremo positivo.",
+      "I limiti: per un metallo τ = ρ ε₀ risulta di circa 10⁻¹⁹ s, molto meno del tempo tra due urti " +
+        "di un elettrone (circa 10⁻¹⁴ s), dove la resistività non descrive più il moto delle cariche: " +
+        "il modello dice che la carica è, a ogni effetto, immediata, non come si svolge.",
+    ],
+  },
+  {
+    title: "Tre domande da provare",
+    paragraphs: [],
+    questions: [
+      "Raddoppia L: che cosa cambia nella curva? E nel tempo di carica?",
+      "Inverti il verso di B: quale estremo diventa positivo? La carica è più rapida o più lenta?",
+      "Cambia il materiale: come cambiano femmax e τ?",
+    ],
+  },
+];
+
+// The guide's part for the teacher and for the student: the exercises' two
+// paragraphs, kept with the exercises' texts.
+/** @type {GuideSection[]} */
+export const guideRoles = [
+  { title: "Gli esercizi", paragraphs: [texts.exercises.guide.teacher, texts.exercises.guide.student] },
+];
+
 // The page's own words, written into the page when it is made
 // (page_texts.mjs), so that they are there before any script runs.
 /** @type {Record<string, string>} */
@@ -312,12 +415,11 @@ export const pageTexts = {
   restart: "Ricomincia",
   openInLab: "Apri nel laboratorio",
   chargingCurve: "Curva di carica",
-  barCharging: "Carica della sbarra",
   curveAfterResults: "La curva compare dopo i risultati.",
   instant: "Istante t (s)",
   addInstant: "Calcola la ddp",
   clearInstants: "Cancella le letture",
-  curveHint: "Oppure fare clic o toccare la curva nell'istante voluto.",
+  curveHint: "Oppure fai clic sulla curva, o toccala, nell'istante voluto.",
   readings: "Letture",
   barInField: "La sbarra nel campo",
   play: "Riproduci",
@@ -327,8 +429,11 @@ export const pageTexts = {
   ddpAtEnds: "ddp agli estremi",
   shareOfFemmax: "Frazione di femmax",
   distanceCovered: "Distanza percorsa (v t)",
+  sweptArea:
+    "S è l'area che la sbarra spazza muovendosi: il flusso di B attraverso di essa è Φ = B S, " +
+    "e femmax = ΔΦ/Δt = B L v.",
   values: "Valori",
-  copyLink: "Copia link",
+  copyLink: "Copia il link",
   report: "Resoconto",
   copperBar: "Torna alla sbarra di rame",
   compare: "Confronta",
@@ -340,6 +445,10 @@ export const pageTexts = {
   readingDdp: "ddp (V)",
   readingPercent: "% di femmax",
   readingReached: "femmax raggiunta",
+  guide: "Guida",
+  closeGuide: "Chiudi",
+  projector: "Proiettore",
+  print: "Stampa",
   exercises: "Esercizi",
   exercise: "Esercizio",
   hideResults: "Nascondi i risultati",

@@ -37,6 +37,8 @@ describe("the accessibility audit", () => {
     ["the dark scheme, laboratory", { colorScheme: "dark" }, "B=0.5&t=3e-19,1"],
     ["the phone, dialogue", phone, null],
     ["the phone, laboratory", phone, "B=0.5&t=3e-19,1"],
+    ["the projector, laboratory", { viewport: { width: 1920, height: 1080 } }, "B=0.5&t=3e-19,1&proiettore=1"],
+    ["the projector on a dark screen", { colorScheme: "dark" }, "B=-0.5&t=3e-19,1&proiettore=1"],
   ];
   for (const [name, options, fragment] of cases) {
     test(`${name}: no violation`, async () => {
@@ -50,4 +52,16 @@ describe("the accessibility audit", () => {
       await opened.close();
     });
   }
+
+  test("the guide, opened over the laboratory, in both schemes: no violation", async () => {
+    for (const colorScheme of ["light", "dark"]) {
+      const { page, close } = await openLab(served, "B=0.5", { colorScheme });
+      await page.click("[data-action=guide]");
+      await page.waitForSelector("#guide[open] #guide-text h3");
+      assert.deepEqual(await audit(page), []);
+      await page.click("#guide form button");
+      assert.equal(await page.$("#guide[open]"), null);
+      await close();
+    }
+  });
 });

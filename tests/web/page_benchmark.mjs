@@ -2,7 +2,8 @@
 // event to the redrawn report and curve, over 200 moves, also with the CPU
 // slowed four times; the frames of the
 // bar in motion, playing and paused; the page's size gzipped; the first
-// prompt and the first laboratory paint after loading.
+// prompt and the first laboratory paint after loading; playing and the first
+// laboratory paint again with the CPU slowed 4 times.
 //
 //   node tests/web/page_benchmark.mjs build-web/web
 //
@@ -76,12 +77,13 @@ async function sliderMoves(slowdown = 1) {
 // Milliseconds from the start of navigation to the first prompt in the
 // dialogue and to the first laboratory curve, each noted on the mutation
 // that shows it and carried to the next frame, where it is painted.
-async function firstPaints() {
+async function firstPaints(rate = 1) {
   const prompt = [];
   const lab = [];
   for (let i = 0; i < loads; ++i) {
     const context = await browser.newContext();
     const page = await context.newPage();
+    await slowDown(page, rate);
     await page.addInitScript((promptText) => {
       new MutationObserver(() => {
         const pane = document.getElementById("console");
@@ -110,11 +112,11 @@ async function firstPaints() {
 // While the picture plays: the time between frames and the script's share
 // of each, over 300 frames; then, paused, the script time the page spends
 // in two seconds of nothing, from the browser's own performance metrics.
-async function playing() {
+async function playing(rate = 1) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 900 }, reducedMotion: "no-preference" });
   await page.goto(`${origin}/#B=0.5`);
   await page.waitForFunction(() => document.querySelector("#motion-picture svg") !== null);
-  const session = await page.context().newCDPSession(page);
+  const session = await slowDown(page, rate);
   await session.send("Performance.enable");
   const scriptSeconds = async () =>
     (await session.send("Performance.getMetrics")).metrics.find((metric) => metric.name === "ScriptDuration").value;
@@ -155,10 +157,30 @@ async function playing() {
   return { frames, scriptPerFrameMillis, pausedScriptMillis };
 }
 
+// Chromium's CPU slowed `rate` times, as on a school's Chromebook.
+async function slowDown(page, rate) {
+  const session = await page.context().newCDPSession(page);
+  await session.send("Emulation.setCPUThrottlingRate", { rate });
+  return session;
+}
+
+// Playing and the first laboratory paint with the CPU slowed 4 times: one
+// frame per vsync, and the laboratory painted within 600 ms.
+async function slowedFourTimes() {
+  const motion = await playing(4);
+  const paints = await firstPaints(4);
+  return {
+    frameIntervalMillis: summary(motion.frames),
+    playingScriptMillisPerFrame: Number(motion.scriptPerFrameMillis.toFixed(3)),
+    firstLabPaintMillis: summary(paints.lab),
+  };
+}
+
 const update = await sliderMoves();
 const updateSlowed = await sliderMoves(4);
 const motion = await playing();
 const paints = await firstPaints();
+const slowed = await slowedFourTimes();
 const gzipped = Object.fromEntries(
   pageFiles.map((file) => [file, gzipSync(readFileSync(path.join(pageDir, file)), { level: 9 }).length]),
 );
@@ -174,6 +196,7 @@ console.log(
       firstPromptMillis: summary(paints.prompt),
       firstLabPaintMillis: summary(paints.lab),
       gzipBytes: { ...gzipped, total },
+      cpuSlowedFourTimes: slowed,
     },
     null,
     2,

@@ -146,7 +146,7 @@ describe("the laboratory's values are the console's", () => {
     const shown = await shownQuantities(page);
     assert.equal(shown.capacitance, "-nan");
     assert.match(await page.textContent("#report dd:has([data-quantity=capacitance]) .why"), /0 \/ 0/);
-    assert.match(await page.textContent("#lab-plot"), /^Nessuna curva da disegnare: con B, v o L pari a zero/);
+    assert.match(await page.textContent("#lab-plot"), /^Nessuna curva da disegnare: con B, v o L nulli/);
     await close();
     const flat = await openLab(served, "r=0");
     assert.equal((await shownQuantities(flat.page)).resistance, "inf");

@@ -72,7 +72,7 @@ describe("the bar in motion", () => {
     const after = await chargeMarks(page);
     assert.equal(after.length, 24);
     assert.ok(middle(after, "+") > middle(after, "-"), "+ at the bottom end");
-    assert.match(await page.textContent("#motion-note"), /femmax negativa/);
+    assert.match(await page.textContent("#motion-ends"), /^L'estremo inferiore della sbarra è positivo/);
     await close();
   });
 

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { readFragment, writeFragment } from "../../../src/web/fragment.js";
+import { projectorIn, readFragment, withProjector, writeFragment } from "../../../src/web/fragment.js";
 
 /** The texts of a fragment's values, or their refusals marked as such. */
 function shown(fragment) {
@@ -76,5 +76,27 @@ describe("writing a fragment", () => {
   test("no instants, no t", () => {
     assert.equal(writeFragment([["B", "0.5"]], []), "#B=0.5");
     assert.equal(writeFragment([["B", "+0.5"]], ["1"]), "#B=%2B0.5&t=1");
+  });
+});
+
+describe("the projector's key", () => {
+  test("kept beside a bar, alone without one, and no bar to open by itself", () => {
+    const bar = writeFragment([["B", "0.5"]], ["1"]);
+    assert.equal(withProjector(bar, true), "#B=0.5&t=1&proiettore=1");
+    assert.equal(withProjector(bar, false), bar);
+    assert.equal(withProjector("", true), "#proiettore=1");
+    assert.equal(withProjector("", false), "");
+    for (const [fragment, on] of [
+      ["#B=0.5&t=1&proiettore=1", true],
+      ["#proiettore=1", true],
+      ["#proiettore=0", false],
+      ["#B=0.5", false],
+      ["", false],
+    ]) {
+      assert.equal(projectorIn(fragment), on, fragment);
+    }
+    assert.equal(readFragment("#proiettore=1").given, false);
+    assert.equal(readFragment("#proiettore=1&B=0.5").given, true);
+    assert.equal(readFragment(withProjector(bar, true)).values.get("B")?.text, "0.5");
   });
 });

@@ -1,0 +1,188 @@
+// The page on its screens and on paper: the laboratory's first screen on a
+// laptop, the values beside the curve on a phone, the projector's scheme,
+// one printed page from each view, and the picture's swept area and charges
+// against its readouts.
+
+import assert from "node:assert/strict";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { openLab, phone, setTimeSlider } from "./page_lab_support.mjs";
+import { copperBar, openPage, outputDir, startPageServer, typeLines, waitForKeyWait } from "./page_support.mjs";
+
+const laptop = { viewport: { width: 1366, height: 768 } };
+const projectorScreen = { viewport: { width: 1920, height: 1080 } };
+
+let served;
+
+before(async () => {
+  served = await startPageServer();
+});
+
+after(async () => {
+  await served?.stop();
+});
+
+// Pages as Chromium's printing lays them out, each a /Type /Page object.
+async function printedPages(page) {
+  const pdf = (await page.pdf({ format: "A4", printBackground: true })).toString("latin1");
+  return pdf.match(/\/Type\s*\/Page\b(?!s)/g)?.length ?? 0;
+}
+
+function nextFrame(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+// The boxes of the elements, and whether each lies wholly in the viewport.
+function boxesOnScreen(page, selectors) {
+  return page.evaluate((wanted) => {
+    return wanted.map((selector) => {
+      const element = document.querySelector(selector);
+      const box = element?.getBoundingClientRect();
+      const inside =
+        box !== undefined &&
+        box.width > 0 &&
+        box.top >= 0 &&
+        box.left >= 0 &&
+        box.bottom <= innerHeight &&
+        box.right <= innerWidth;
+      return { selector, inside, box: box && [box.left, box.top, box.right, box.bottom].map(Math.round) };
+    });
+  }, selectors);
+}
+
+// The numbers shown that break across lines: a readout, or a number of the
+// picture's sentences, broken at an exponent's sign.
+function brokenNumbers(page) {
+  return page.$$eval("[data-quantity], .lab-motion .number", (elements) =>
+    elements.filter((element) => element.getClientRects().length > 1).map((element) => element.textContent),
+  );
+}
+
+// The charge marks and the bar as drawn on screen.
+function marksAndBar(page) {
+  return page.evaluate(() => {
+    const bar = document.querySelector("[data-picture] .bar").getBoundingClientRect();
+    const marks = [...document.querySelectorAll("[data-picture] [data-charge]")].map((mark) => {
+      const box = mark.getBoundingClientRect();
+      return { sign: mark.dataset.charge, x: box.left + box.width / 2, y: box.top + box.height / 2 };
+    });
+    return { bar: { top: bar.top, bottom: bar.bottom, height: bar.height }, marks };
+  });
+}
+
+describe("the page's screens and its print", () => {
+  test("a laptop's first screen holds the values, the curve and the picture; the picture agrees with its readouts; one printed page", async () => {
+    const { page, problems, close } = await openLab(served, "B=-0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=3e-19,1", laptop);
+    const placed = await boxesOnScreen(page, ["#controls", "#lab-plot svg", "[data-picture]", "[data-action=play]"]);
+    assert.deepEqual(
+      placed.filter((place) => !place.inside),
+      [],
+    );
+    // No swept area at t = 0, the whole strip at the end.
+    assert.equal(await page.getAttribute("[data-swept]", "width"), "0");
+    await setTimeSlider(page, 1000);
+    await nextFrame(page);
+    assert.ok(Number(await page.getAttribute("[data-swept]", "width")) > 100);
+    assert.deepEqual(await brokenNumbers(page), []);
+    const { bar, marks } = await marksAndBar(page);
+    assert.equal(marks.length, 24);
+    for (const mark of marks) {
+      assert.ok(
+        mark.y > bar.top && mark.y < bar.bottom,
+        `a mark at ${mark.y} within the bar, ${bar.top} to ${bar.bottom}`,
+      );
+    }
+    const closest = Math.min(
+      ...marks.flatMap((one, i) => marks.slice(i + 1).map((other) => Math.hypot(one.x - other.x, one.y - other.y))),
+    );
+    assert.ok(closest >= 9, `each mark apart from the others: ${closest} px`);
+    // A reversed field: the electrons gather at the top, which turns negative.
+    const middle = (sign) => marks.filter((mark) => mark.sign === sign).reduce((sum, mark) => sum + mark.y, 0) / 12;
+    assert.ok(middle("-") < middle("+"));
+    await setTimeSlider(page, 300);
+    await nextFrame(page);
+    await page.screenshot({ path: path.join(outputDir, "screen_laptop_reversed.png") });
+
+    // The bar's drawn length follows L, written beside it.
+    await page.fill("[name=L]", "0.02");
+    await page.press("[name=L]", "Enter");
+    await nextFrame(page);
+    const shorter = await marksAndBar(page);
+    assert.ok(shorter.bar.height < bar.height - 10, `${shorter.bar.height} shorter than ${bar.height}`);
+    assert.ok((await page.textContent("[data-picture]")).includes("L = 0.02 m"));
+
+    // The button prints as Ctrl-P does; a print dialogue would hold the test.
+    await page.evaluate(() => {
+      window.print = () => document.body.setAttribute("data-printed", "");
+    });
+    await page.click("[data-action=print]");
+    assert.equal(await page.getAttribute("body", "data-printed"), "");
+    assert.equal(await printedPages(page), 1);
+    await page.emulateMedia({ media: "print" });
+    const printed = await boxesOnScreen(page, ["[data-picture]", "#lab-plot svg", "#report", "#lab-readings"]);
+    assert.ok(
+      printed.every((place) => place.box[2] > place.box[0]),
+      JSON.stringify(printed),
+    );
+    assert.match(await page.textContent("#print-link"), /#B=-0\.5&v=10&L=0\.02&rho=1\.7e-8&r=0\.01&t=3e-19,1$/);
+    assert.ok(await page.isVisible("#print-link"));
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+  test("the dialogue view prints its transcript and its curve on one page", async () => {
+    const { page, problems, close } = await openPage(served, undefined, laptop);
+    await typeLines(page, [...copperBar, "s", "3e-19", "n"]);
+    await waitForKeyWait(page);
+    assert.equal(await printedPages(page), 1);
+    await page.emulateMedia({ media: "print" });
+    assert.ok(await page.isVisible("#console"));
+    assert.ok(await page.isVisible("#plot svg"));
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+  test("on a phone the five values are on screen with the curve", async () => {
+    const { page, problems, close } = await openLab(served, "B=0.5&t=3e-19", phone);
+    const fields = ["B", "v", "L", "rho", "r"].map((key) => `[name=${key}]`);
+    const placed = await boxesOnScreen(page, [...fields, "#lab-plot svg"]);
+    assert.deepEqual(
+      placed.filter((place) => !place.inside),
+      [],
+    );
+    // No number broken inside its exponent: each readout on one line, and
+    // each number of the picture's sentences, at a time with exponents.
+    await setTimeSlider(page, 1000);
+    await nextFrame(page);
+    assert.deepEqual(await brokenNumbers(page), []);
+    await page.screenshot({ path: path.join(outputDir, "screen_phone.png") });
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+  test("the projector: large tick labels at 1920 × 1080, its key kept in the address", async () => {
+    const { page, problems, close } = await openLab(served, "B=0.5&t=3e-19", projectorScreen);
+    assert.equal(await page.getAttribute("[data-action=projector]", "aria-pressed"), "false");
+    await page.click("[data-action=projector]");
+    assert.equal(await page.getAttribute("[data-action=projector]", "aria-pressed"), "true");
+    await page.fill("[name=L]", "4");
+    await page.press("[name=L]", "Enter");
+    await page.waitForFunction(() => location.hash.includes("L=4") && location.hash.endsWith("&proiettore=1"));
+    await nextFrame(page);
+    const sizes = await page.$$eval("#lab-plot svg text", (labels) =>
+      labels.map((label) => {
+        const picture = label.ownerSVGElement;
+        const scale = picture.getBoundingClientRect().width / picture.viewBox.baseVal.width;
+        return parseFloat(getComputedStyle(label).fontSize) * scale;
+      }),
+    );
+    assert.ok(sizes.length > 0 && Math.min(...sizes) >= 20, `tick labels of ${Math.min(...sizes)} px`);
+    await page.screenshot({ path: path.join(outputDir, "screen_projector.png") });
+    // Opened again from its address, the page is in the projector's scheme.
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.classList.contains("projector"));
+    assert.deepEqual(problems, []);
+    await close();
+  });
+});

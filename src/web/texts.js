@@ -80,7 +80,7 @@ export const texts = {
   ],
   // What tells a kept curve apart from the current bar: each value that differs.
   /** @param {string[]} differences */
-  ghostLabel: (differences) => (differences.length === 0 ? "come la barra attuale" : differences.join(", ")),
+  ghostLabel: (differences) => (differences.length === 0 ? "uguale alla sbarra attuale" : differences.join(", ")),
   /** @param {string} key @param {string} value @param {string} unit */
   differingValue: (key, value, unit) => `${key === "rho" ? "ρ" : key} = ${value} ${unit}`,
   /** @param {string} instant @param {string} volts */

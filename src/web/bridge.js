@@ -9,7 +9,10 @@ const decoder = new TextDecoder();
 /** @typedef {{ value: number, text: string }} Quantity */
 /** The console's reading of a text: the value and its written form, or the console's refusal. */
 /** @typedef {{ accepted: boolean, blank: boolean, value: number, text: string }} Read */
-/** @typedef {{ ticks: number[], prefix: string, labels: string[] }} Axis */
+/** An axis's ticks, the power of ten its labels are multiples of ("" for none), and the labels. */
+/** @typedef {{ ticks: number[], power: string, labels: string[] }} Axis */
+/** A marked instant of the curve: the ddp then, its per cent of femmax, and that per cent to a whole number. */
+/** @typedef {{ instant: Quantity, ddp: Quantity, percent: Quantity, wholePercent: Quantity }} Mark */
 /**
  * @typedef {object} Curve
  * @property {number[]} times
@@ -18,10 +21,12 @@ const decoder = new TextDecoder();
  * @property {number} timeToDdpMax
  * @property {number} timeConstant
  * @property {{ time: Axis, volts: Axis }} axes
+ * @property {{ tau: Mark, ddpmax: Mark }} marks
  */
 /** How the bar charges, by the model's name for it, and its curve where it has one. */
 /** @typedef {{ charging: string, curve: Curve | null }} Charging */
-/** @typedef {{ instant: Quantity, ddp: Quantity, clamped: boolean }} Reading */
+/** The ddp at an instant; the laboratory's readings also give its per cent of femmax. */
+/** @typedef {{ instant: Quantity, ddp: Quantity, clamped: boolean, percent?: Quantity }} Reading */
 /** @typedef {{ report: Record<string, Quantity>, charging: Charging }} Evaluation */
 /**
  * @typedef {object} Moment
@@ -60,6 +65,11 @@ const decoder = new TextDecoder();
  * @returns {any}
  */
 export function parseRecord(json) {
+  // Most records hold no such number, and a reviver costs a call for every
+  // member: a curve's record has hundreds.
+  if (!json.includes('"NaN"') && !json.includes('Infinity"')) {
+    return JSON.parse(json);
+  }
   return JSON.parse(json, (key, value) => (key === "value" && typeof value === "string" ? Number(value) : value));
 }
 
@@ -82,6 +92,15 @@ export async function startLabProgram() {
   const module = await createQuendravo({ noInitialRun: true });
   /** @param {Bar} bar @returns {[number, number, number, number, number]} */
   const values = (bar) => [bar.B, bar.v, bar.L, bar.rho, bar.r];
+  /** @param {string} text @param {(at: number, length: number) => number} call */
+  const withText = (text, call) => {
+    const bytes = encoder.encode(text);
+    const at = module._malloc(bytes.length + 1);
+    module.HEAPU8.set(bytes, at);
+    const record = taken(module, call(at, bytes.length));
+    module._free(at);
+    return record;
+  };
   /**
    * Calls an exercises' entry point with the settings first, each text as its bytes and their count.
    * @param {(...args: number[]) => number} entry @param {ClassSettings} settings @param {...(number | string)} rest
@@ -109,13 +128,19 @@ export async function startLabProgram() {
     variantOf: (settings, number) => withSettings(module._quendravo_exercises_variant, settings, number),
     judge: (settings, number, key, answer) =>
       withSettings(module._quendravo_exercises_judge, settings, number, key, answer),
-    read(text) {
-      const bytes = encoder.encode(text);
-      const at = module._malloc(bytes.length + 1);
-      module.HEAPU8.set(bytes, at);
-      const read = taken(module, module._quendravo_lab_read(at, bytes.length));
+    read: (text) => withText(text, (at, length) => module._quendravo_lab_read(at, length)),
+    sliderStops: () => module._quendravo_lab_slider_stops(),
+    slide: (position, lowDecade) => taken(module, module._quendravo_lab_slide(position, lowDecade)),
+    sliderPosition: (value, lowDecade, highDecade) =>
+      module._quendravo_lab_slider_position(value, lowDecade, highDecade),
+    dataTable(bar, instants, words) {
+      const at = module._malloc(4 * instants.length + 4);
+      new Float32Array(module.HEAPU8.buffer, at, instants.length).set(instants);
+      const { text } = withText(words.join("\n"), (wordsAt, length) =>
+        module._quendravo_lab_csv(...values(bar), at, instants.length, wordsAt, length),
+      );
       module._free(at);
-      return read;
+      return text;
     },
     snap: (value) => taken(module, module._quendravo_lab_snap(value)),
     materials: () => taken(module, module._quendravo_lab_materials()),
@@ -131,6 +156,12 @@ export async function startLabProgram() {
 /**
  * @typedef {object} LabProgram
  * @property {(text: string) => Read} read the console's reading of a text
+ * @property {() => number} sliderStops how many stops a slider has in each decade
+ * @property {(position: number, lowDecade: number) => Read} slide the value at a slider's position
+ * @property {(value: number, lowDecade: number, highDecade: number) => number} sliderPosition
+ *   the slider's position nearest to a value
+ * @property {(bar: Bar, instants: number[], words: string[]) => string} dataTable
+ *   the bar's inputs, readings and curve as a spreadsheet opens them
  * @property {(value: number) => Read} snap the value nearest whose written form reads back as itself
  * @property {() => Material[]} materials the conductors offered for ρ
  * @property {(bar: Bar) => Evaluation} evaluate the report and the curve

@@ -10,25 +10,8 @@ import { texts } from "./texts.js";
 /** @typedef {import("./lab_state.js").Input} Input */
 /** @typedef {import("./lab_state.js").LabState} LabState */
 
-// Round steps within a decade, evenly spaced on a logarithmic scale.
-const stepsInDecade = [1, 1.5, 2.2, 3.3, 4.7, 6.8];
-
-/** @param {Input} input @param {number} value */
-function sliderPosition(input, value) {
-  const magnitude = Math.abs(value);
-  const last = (input.high - input.low) * stepsInDecade.length;
-  if (!(magnitude > 0)) {
-    return 0;
-  }
-  const position = Math.round((Math.log10(magnitude) - input.low) * stepsInDecade.length);
-  return Math.min(Math.max(position, 0), last);
-}
-
-/** @param {Input} input @param {number} position */
-function sliderMagnitude(input, position) {
-  const decade = Math.floor(position / stepsInDecade.length);
-  return stepsInDecade[position % stepsInDecade.length] * 10 ** (input.low + decade);
-}
+// Stops in each decade, as the program's slider scale has them; known once it runs.
+const defaultStops = 5;
 
 /**
  * @param {Lab} lab
@@ -36,6 +19,7 @@ function sliderMagnitude(input, position) {
  */
 export function controlsView(lab, copyLink) {
   const box = byId("controls");
+  let stops = defaultStops;
   const printValues = byId("print-values");
   const copyStatus = byId("copy-status");
   const controls = inputs.map((input) => buildControl(input));
@@ -55,7 +39,7 @@ export function controlsView(lab, copyLink) {
     field.setAttribute("inputmode", "decimal");
     field.setAttribute("aria-describedby", refusalId);
     const slider = document.createElement("input");
-    Object.assign(slider, { type: "range", min: 0, max: (input.high - input.low) * stepsInDecade.length, step: 1 });
+    Object.assign(slider, { type: "range", min: 0, max: (input.high - input.low) * stops, step: 1 });
     slider.setAttribute("aria-label", texts.sliderLabel(label));
     const refusal = document.createElement("p");
     refusal.id = refusalId;
@@ -91,6 +75,7 @@ export function controlsView(lab, copyLink) {
     }
     control.append(refusal);
 
+    field.addEventListener("input", () => lab.typingValue(input.key, field.value));
     field.addEventListener("change", () => lab.typeValue(input.key, field.value));
     field.addEventListener("keydown", (event) => {
       if (event.key === "Enter") {
@@ -98,16 +83,13 @@ export function controlsView(lab, copyLink) {
         lab.typeValue(input.key, field.value);
       }
     });
-    const slide = () => {
-      const sign = input.signed && lab.state.entries[input.key].value < 0 ? -1 : 1;
-      lab.snapValue(input.key, sign * sliderMagnitude(input, Number(slider.value)));
-    };
+    const slide = () => lab.slideValue(input.key, Number(slider.value), input.low);
     slider.addEventListener("input", slide);
     slider.addEventListener("keydown", (event) => {
       const decade = { PageUp: 1, PageDown: -1 }[event.key];
       if (decade !== undefined) {
         event.preventDefault();
-        const moved = Number(slider.value) + decade * stepsInDecade.length;
+        const moved = Number(slider.value) + decade * stops;
         slider.value = String(Math.min(Math.max(moved, 0), Number(slider.max)));
         slide();
       }
@@ -116,6 +98,7 @@ export function controlsView(lab, copyLink) {
     return { input, field, slider, refusal, material };
   }
 
+  byId("copper-bar").addEventListener("click", () => lab.copperBar());
   byId("copy-link").addEventListener("click", async () => {
     copyStatus.textContent = await copyLink();
   });
@@ -125,6 +108,12 @@ export function controlsView(lab, copyLink) {
     const report = state.shown?.report;
     if (report === undefined) {
       return;
+    }
+    if (stops !== lab.sliderStops()) {
+      stops = lab.sliderStops();
+      for (const { input, slider } of controls) {
+        slider.max = String((input.high - input.low) * stops);
+      }
     }
     for (const { input, field, slider, refusal, material } of controls) {
       const entry = state.entries[input.key];
@@ -137,7 +126,7 @@ export function controlsView(lab, copyLink) {
         field.setAttribute("aria-invalid", "true");
       }
       setText(refusal, refused);
-      setValue(slider, String(sliderPosition(input, entry.value)));
+      setValue(slider, String(lab.sliderPosition(entry.value, input.low, input.high)));
       setAttributeTo(slider, "aria-valuetext", `${report[input.key].text} ${input.unit}`);
       if (material !== null) {
         // The program's list, once it runs.

@@ -45,27 +45,46 @@ export function curveNotes(curve) {
   return curve.femmax < 0 ? [note("curve-note", texts.reversedPolarity)] : [];
 }
 
+// A label's width, roughly, at the marks' 12 px.
+/** @param {string} text */
+const labelWidth = (text) => text.length * 7.2 + 6;
+
 /** @param {Reading} reading */
 export function readingText(reading) {
   const text = texts.reading(reading.instant.text, reading.ddp.text);
   return reading.clamped ? `${text}${texts.clamped}` : text;
 }
 
+/** A curve drawn faintly beside the current one, and what tells it apart. */
+/** @typedef {{ curve: Curve, label: string }} Ghost */
+
+/**
+ * What else a picture holds: the curve whose axes stay while they are fixed
+ * (null: the current curve's), and the curves kept to compare with.
+ * @typedef {{ frame?: Curve | null, ghosts?: Ghost[] }} Comparison
+ */
+
+// Each picture's clipping of its plot area has an id of its own.
+let clipCount = 0;
+
 /**
  * A previous picture with the same axes is drawn on again, so that a moved
  * control lays out only what it changed.
  * @param {Curve} curve @param {Reading[]} readings @param {number} width
  * @param {CurvePicture | null} [previous]
+ * @param {Comparison} [comparison]
  * @returns {CurvePicture}
  */
-export function curvePicture(curve, readings, width, previous = null) {
+export function curvePicture(curve, readings, width, previous = null, comparison = {}) {
+  const frame = comparison.frame ?? curve;
+  const ghosts = comparison.ghosts ?? [];
   const height = Math.round(Math.min(340, Math.max(220, width * 0.62)));
   const plotWidth = width - margin.left - margin.right;
   const plotHeight = height - margin.top - margin.bottom;
-  const { time: timeAxis, volts: voltAxis } = curve.axes;
-  const timeEnd = curve.times[curve.times.length - 1];
+  const { time: timeAxis, volts: voltAxis } = frame.axes;
+  const timeEnd = frame.times[frame.times.length - 1];
   // From 0 up past femmax, or, for a negative femmax, down past it.
-  const voltEnds = [0, curve.femmax * voltHeadroom, ...voltAxis.ticks];
+  const voltEnds = [0, frame.femmax * voltHeadroom, ...voltAxis.ticks];
   const voltLow = Math.min(...voltEnds);
   const voltHigh = Math.max(...voltEnds);
   /** @param {number} value @param {number} top */
@@ -75,6 +94,11 @@ export function curvePicture(curve, readings, width, previous = null) {
   /** @param {number} volts */
   const y = (volts) =>
     margin.top + plotHeight - ((clamp(volts, voltHigh, voltLow) - voltLow) / (voltHigh - voltLow)) * plotHeight;
+  // Where a curve's point stands, past the plot's edges if it lies there.
+  /** @param {number} time */
+  const freeX = (time) => margin.left + (time / timeEnd) * plotWidth;
+  /** @param {number} volts */
+  const freeY = (volts) => margin.top + plotHeight - ((volts - voltLow) / (voltHigh - voltLow)) * plotHeight;
   const bottom = margin.top + plotHeight;
   const right = margin.left + plotWidth;
   // The labels of the time lines stand on the side away from femmax, where
@@ -82,7 +106,14 @@ export function curvePicture(curve, readings, width, previous = null) {
   // those labels nor the lines reach it on the narrowest plot.
   const timeLabelAt = curve.femmax > 0 ? bottom - 8 : margin.top + 12;
 
-  const key = JSON.stringify([width, timeEnd, voltLow, voltHigh, timeAxis, voltAxis]);
+  // To six digits, as they are written: a span that moved in its last bits
+  // only (as r moves it) keeps the picture.
+  const key = JSON.stringify([
+    width,
+    ...[timeEnd, voltLow, voltHigh].map((end) => end.toPrecision(6)),
+    timeAxis,
+    voltAxis,
+  ]);
   const reused = previous !== null && previous.key === key;
   const picture = reused
     ? previous.picture
@@ -96,7 +127,22 @@ export function curvePicture(curve, readings, width, previous = null) {
     return { x1: at, x2: at, y1: margin.top, y2: bottom };
   };
   // The marks too stay as they are when nothing in them changed.
-  const marksKey = JSON.stringify([curve.femmax, curve.timeConstant, curve.timeToDdpMax, curve.volts, readings]);
+  const clipId = reused ? (previous.picture.querySelector("clipPath")?.id ?? "") : `plot-area-${++clipCount}`;
+  // By what is drawn, to the pixel, and not by the values: a change that
+  // moves nothing on screen (r, which changes neither femmax nor τ) redraws nothing.
+  const curvePoints = pointsOf(curve);
+  const ghostPoints = ghosts.map((ghost) => [ghost.label, pointsOf(ghost.curve)]);
+  const marksKey = JSON.stringify([
+    [x(curve.timeConstant), x(curve.timeToDdpMax), freeY(curve.femmax)].map((at) => at.toFixed(1)),
+    [curve.marks.tau.wholePercent.text, curve.marks.ddpmax.wholePercent.text, curve.femmax > 0],
+    curvePoints,
+    readings.map((reading) => [
+      readingText(reading),
+      x(reading.instant.value).toFixed(1),
+      freeY(reading.ddp.value).toFixed(1),
+    ]),
+    ghostPoints,
+  ]);
   const unchanged = reused && previous.marksKey === marksKey;
   if (!unchanged) {
     marks.replaceChildren();
@@ -111,6 +157,9 @@ export function curvePicture(curve, readings, width, previous = null) {
   function drawAxes() {
     picture.append(svg("title", {}, texts.curveTitle));
     picture.append(svg("rect", { class: "plot-back", x: 0, y: 0, width, height }));
+    const clip = svg("clipPath", { id: clipId });
+    clip.append(svg("rect", { x: margin.left, y: margin.top, width: plotWidth, height: plotHeight }));
+    picture.append(clip);
     picture.append(svg("line", { class: "axis", x1: margin.left, y1: bottom, x2: right, y2: bottom }));
     picture.append(svg("line", { class: "axis", x1: margin.left, y1: margin.top, x2: margin.left, y2: bottom }));
     timeAxis.ticks.forEach((tick, i) => {
@@ -128,42 +177,61 @@ export function curvePicture(curve, readings, width, previous = null) {
       svg(
         "text",
         { x: margin.left + plotWidth / 2, y: height - 8, "text-anchor": "middle" },
-        texts.timeAxis(timeAxis.prefix),
+        texts.timeAxis(timeAxis.power),
       ),
     );
     picture.append(
       svg(
         "text",
         { x: 16, y: middle, transform: `rotate(-90 16 ${middle})`, "text-anchor": "middle" },
-        texts.voltAxis(voltAxis.prefix),
+        texts.voltAxis(voltAxis.power),
       ),
     );
   }
 
   function drawMarks() {
-    const femmaxAt = y(curve.femmax);
-    marks.append(svg("line", { class: "reference femmax", x1: margin.left, y1: femmaxAt, x2: right, y2: femmaxAt }));
+    const plotArea = svg("g", { "clip-path": `url(#${clipId})` });
+    marks.append(plotArea);
+    // On fixed axes femmax, and a reading, may lie past the plot: they are clipped as the curve is.
+    const femmaxAt = freeY(curve.femmax);
+    plotArea.append(svg("line", { class: "reference femmax", x1: margin.left, y1: femmaxAt, x2: right, y2: femmaxAt }));
     const constantAt = x(curve.timeConstant);
-    marks.append(svg("text", { x: constantAt + 6, y: femmaxAt - 5 }, texts.femmaxMark));
+    plotArea.append(svg("text", { x: constantAt + 6, y: femmaxAt - 5 }, texts.femmaxMark));
     marks.append(
       svg("line", { class: "reference time-constant", x1: constantAt, y1: margin.top, x2: constantAt, y2: bottom }),
     );
     marks.append(svg("text", { x: constantAt + 4, y: timeLabelAt }, texts.timeConstantMark));
+    const meaningAt = timeLabelAt + (curve.femmax > 0 ? -14 : 14);
+    const tau = curve.marks.tau;
     const ddpMaxAt = x(curve.timeToDdpMax);
+    // Where the two lines stand too close for both whole labels, the per cent alone.
+    const roomy = ddpMaxAt - constantAt > 2 * labelWidth(texts.markPercent("99"));
+    const meaning = roomy ? texts.markPercent : texts.markPercentShort;
+    const tauLabel = { x: constantAt + 4, y: meaningAt, class: "mark-meaning", "data-mark": "tau" };
+    marks.append(svg("text", tauLabel, meaning(tau.wholePercent.text)));
     marks.append(
       svg("line", { class: "reference ddpmax-time", x1: ddpMaxAt, y1: margin.top, x2: ddpMaxAt, y2: bottom }),
     );
     marks.append(svg("text", { x: ddpMaxAt - 4, y: timeLabelAt, "text-anchor": "end" }, texts.ddpMaxMark));
+    const ddpMaxLabel = {
+      x: ddpMaxAt - 4,
+      y: meaningAt,
+      "text-anchor": "end",
+      class: "mark-meaning",
+      "data-mark": "ddpmax",
+    };
+    marks.append(svg("text", ddpMaxLabel, meaning(curve.marks.ddpmax.wholePercent.text)));
 
-    const points = curve.times.map((time, i) => `${x(time).toFixed(2)},${y(curve.volts[i]).toFixed(2)}`);
-    marks.append(svg("polyline", { class: "curve-line", points: points.join(" ") }));
+    drawGhosts(plotArea);
+    plotArea.append(svg("polyline", { class: "curve-line", "data-curve": "", points: curvePoints }));
+    markBeyond(curve);
 
     readings.forEach((reading, i) => {
       const cx = x(reading.instant.value);
-      const cy = y(reading.ddp.value);
+      const cy = freeY(reading.ddp.value);
       const marker = svg("circle", { class: reading.clamped ? "reading clamped" : "reading", cx, cy, r: 5 });
       marker.append(svg("title", {}, readingText(reading)));
-      marks.append(marker);
+      plotArea.append(marker);
       const nearRight = cx > right - 20;
       // Below the mark, unless a flat line at a negative femmax leaves no room above the time axis.
       const label = {
@@ -171,7 +239,69 @@ export function curvePicture(curve, readings, width, previous = null) {
         y: curve.femmax > 0 ? cy + 16 : cy - 9,
         "text-anchor": nearRight ? "end" : "start",
       };
-      marks.append(svg("text", label, String(i + 1)));
+      plotArea.append(svg("text", label, String(i + 1)));
     });
+  }
+
+  /** @param {Curve} drawn */
+  function pointsOf(drawn) {
+    return drawn.times.map((time, i) => `${freeX(time).toFixed(1)},${freeY(drawn.volts[i]).toFixed(1)}`).join(" ");
+  }
+
+  /** Each kept curve, faint, its label at its end, clear of the labels before it. */
+  /** @param {SVGElement} plotArea */
+  function drawGhosts(plotArea) {
+    /** @type {number[]} */
+    const labelled = [];
+    for (const [i, ghost] of ghosts.entries()) {
+      const line = svg("polyline", { class: "ghost-line", "data-ghost": ghost.label, points: ghostPoints[i][1] });
+      line.append(svg("title", {}, ghost.label));
+      plotArea.append(line);
+      // At the curve's end, or, for one that leaves the plot, where it leaves it.
+      const leaving = ghost.curve.volts.findIndex((volts) => volts > voltHigh || volts < voltLow);
+      const last = leaving >= 0 ? leaving : ghost.curve.volts.length - 1;
+      // One that leaves past the top is named in the margin above the plot.
+      let at =
+        leaving >= 0 && curve.femmax > 0
+          ? margin.top - 6
+          : clamp(freeY(ghost.curve.volts[last]), bottom - 4, margin.top + 14) - 4;
+      while (labelled.some((taken) => Math.abs(taken - at) < 13)) {
+        at += 13;
+      }
+      labelled.push(at);
+      const endX = Math.min(freeX(ghost.curve.times[last]), right) - 4;
+      const anchor = endX - labelWidth(ghost.label) < margin.left ? "start" : "end";
+      const label = { x: anchor === "end" ? endX : endX + 8, y: at, "text-anchor": anchor, class: "ghost-label" };
+      marks.append(svg("text", label, ghost.label));
+    }
+  }
+
+  /** Where the current curve leaves the fixed axes, an arrow says it goes on. */
+  /** @param {Curve} drawn */
+  function markBeyond(drawn) {
+    const leaving = drawn.volts.findIndex((volts) => volts > voltHigh || volts < voltLow);
+    const pastEnd = drawn.times[drawn.times.length - 1] > timeEnd * 1.0001;
+    if (leaving >= 0) {
+      const above = drawn.volts[leaving] > voltHigh;
+      const at = clamp(freeX(drawn.times[leaving]), right - 6, margin.left + 6);
+      const edge = above ? margin.top : bottom;
+      const tip = above ? edge - 8 : edge + 8;
+      const arrow = svg("path", {
+        class: "beyond",
+        "data-beyond": above ? "top" : "bottom",
+        d: `M ${at - 6} ${edge} L ${at} ${tip} L ${at + 6} ${edge} Z`,
+      });
+      arrow.append(svg("title", {}, texts.beyondScale));
+      marks.append(arrow);
+    } else if (pastEnd) {
+      const at = clamp(freeY(drawn.volts[drawn.volts.length - 1]), bottom - 6, margin.top + 6);
+      const arrow = svg("path", {
+        class: "beyond",
+        "data-beyond": "right",
+        d: `M ${right} ${at - 6} L ${right + 8} ${at} L ${right} ${at + 6} Z`,
+      });
+      arrow.append(svg("title", {}, texts.beyondScale));
+      marks.append(arrow);
+    }
   }
 }

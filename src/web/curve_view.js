@@ -4,6 +4,7 @@
 
 import { curveNotes, curvePicture, showNoCurve, widthOf } from "./curve_drawing.js";
 import { byId, inputById, setText, svg } from "./dom.js";
+import { inputs } from "./lab_state.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
@@ -14,10 +15,23 @@ import { texts } from "./texts.js";
 // A pointer that moves less than this, in pixels, clicks.
 const dragThreshold = 4;
 
+/**
+ * What tells a kept curve apart from the current bar: the kept bar's values
+ * that differ from the current one's, as written.
+ * @param {Record<string, string>} written @param {Record<string, import("./bridge.js").Quantity>} report
+ */
+function ghostLabel(written, report) {
+  const differences = inputs
+    .filter((input) => written[input.key] !== report[input.key].text)
+    .map((input) => texts.differingValue(input.key, written[input.key], input.unit));
+  return texts.ghostLabel(differences);
+}
+
 /** @param {Lab} lab */
 export function curveView(lab) {
   const plot = byId("lab-plot");
   const list = byId("lab-readings");
+  const body = /** @type {HTMLTableSectionElement} */ (list.querySelector("tbody"));
   const instantField = inputById("instant");
   const instantRefusal = byId("instant-refusal");
   /** @type {CurvePicture | null} */
@@ -43,7 +57,8 @@ export function curveView(lab) {
     }
     plotWidth ??= widthOf(plot);
     const previous = drawn;
-    drawn = curvePicture(curve, shown.readings, plotWidth, previous);
+    const ghosts = state.kept.map((kept) => ({ curve: kept.curve, label: ghostLabel(kept.written, shown.report) }));
+    drawn = curvePicture(curve, shown.readings, plotWidth, previous, { frame: state.frame, ghosts });
     if (!drawn.unchanged || cursor === null) {
       cursor = svg("line", { class: "cursor" });
       drawn.marks.append(cursor);
@@ -67,30 +82,38 @@ export function curveView(lab) {
 
   /** @param {Reading[]} readings */
   function drawReadings(readings) {
-    const key = JSON.stringify(readings);
+    // By the texts shown: a value that moved in its last bits only is not written again.
+    const key = JSON.stringify(
+      readings.map((reading) => [reading.instant.text, reading.ddp.text, reading.percent?.text, reading.clamped]),
+    );
     if (key === readingsShown) {
       return;
     }
     readingsShown = key;
-    list.replaceChildren(
+    list.hidden = readings.length === 0;
+    /** @param {string} text */
+    const cell = (text, name = "td") => {
+      const element = document.createElement(name);
+      element.textContent = text;
+      return element;
+    };
+    body.replaceChildren(
       ...readings.map((reading) => {
-        const item = document.createElement("li");
-        item.className = reading.clamped ? "clamped" : "plain";
-        const ddp = document.createElement("span");
+        const row = document.createElement("tr");
+        row.className = reading.clamped ? "clamped" : "plain";
+        const instant = cell(reading.instant.text, "th");
+        instant.setAttribute("scope", "row");
+        const ddp = cell(reading.ddp.text);
         ddp.dataset.instant = reading.instant.text;
         ddp.dataset.clamped = String(reading.clamped);
-        ddp.textContent = reading.ddp.text;
-        item.append(texts.labReading(reading.instant.text), ddp, texts.volts);
-        if (reading.clamped) {
-          item.append(texts.clamped);
-        }
-        return item;
+        row.append(instant, ddp, cell(reading.percent?.text ?? ""), cell(reading.clamped ? texts.yes : texts.no));
+        return row;
       }),
     );
   }
 
   lab.observe((state, changed) => {
-    if (changed.has("shown") || changed.has("view")) {
+    if (changed.has("shown") || changed.has("view") || changed.has("kept") || changed.has("frame")) {
       drawCurve(state);
     } else if (changed.has("moment")) {
       moveCursor(state);

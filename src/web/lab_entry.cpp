@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -14,8 +15,10 @@
 #include "dialogue/prompts.hpp"
 #include "exercises/materials.hpp"
 #include "model/bar_model.hpp"
+#include "web/data_table.hpp"
 #include "web/json_record.hpp"
 #include "web/page_records.hpp"
+#include "web/slider_scale.hpp"
 
 namespace quendravo::web::lab {
 
@@ -91,6 +94,22 @@ char* quendravo_lab_snap(const float value) {
     return handedOver(readRecord(fieldToken(written(value))));
 }
 
+// How many stops a slider has in each decade.
+int quendravo_lab_slider_stops() { return quendravo::web::kSliderStopsPerDecade; }
+
+// The value at a slider's position (the slider starting at ten to
+// `lowDecade`), the nearest whose written form reads back as itself.
+char* quendravo_lab_slide(const int position, const int lowDecade) {
+    using namespace quendravo::web;
+    using namespace quendravo::web::lab;
+    return handedOver(readRecord(fieldToken(written(static_cast<float>(sliderMagnitude(position, lowDecade))))));
+}
+
+// The slider's position nearest to `value`.
+int quendravo_lab_slider_position(const float value, const int lowDecade, const int highDecade) {
+    return quendravo::web::sliderPosition(value, lowDecade, highDecade);
+}
+
 // The conductors offered for the resistivity, from the one list the exercises
 // draw from too: each one's name, its resistivity as typed, and that value.
 char* quendravo_lab_materials() {
@@ -151,8 +170,32 @@ char* quendravo_lab_evaluate(const float magneticField, const float speed, const
 char* quendravo_lab_reading(const float magneticField, const float speed, const float length, const float resistivity,
                             const float radius, const float instant) {
     using namespace quendravo;
+    using web::JsonMember;
     const BarQuantities bar = computeBarQuantities(web::lab::barOf(magneticField, speed, length, resistivity, radius));
-    return web::handedOver(web::readingRecord(instant, ddpAt(bar, instant)));
+    const DdpReading reading = ddpAt(bar, instant);
+    const std::array members{
+        JsonMember{"instant", web::jsonQuantity(instant)},
+        JsonMember{"ddp", web::jsonQuantity(reading.value)},
+        JsonMember{"clamped", web::jsonFlag(reading.clamped)},
+        JsonMember{"percent", web::jsonQuantity(percentOfFemmax(reading.value, bar.femmax))},
+    };
+    return web::handedOver(web::jsonRecord(members));
+}
+
+// The bar's data as a spreadsheet opens it: its inputs, its readings at the
+// `count` instants at `instants`, and its curve, under the page's words (one
+// a line, `wordsLength` bytes at `words`).
+char* quendravo_lab_csv(const float magneticField, const float speed, const float length, const float resistivity,
+                        const float radius, const float* const instants, const int count, const char* const words,
+                        const int wordsLength) {
+    using namespace quendravo;
+    const BarInputs inputs = web::lab::barOf(magneticField, speed, length, resistivity, radius);
+    const std::span<const float> asked(instants, static_cast<std::size_t>(std::max(count, 0)));
+    const std::string_view given(words, static_cast<std::size_t>(std::max(wordsLength, 0)));
+    const std::array members{
+        web::JsonMember{"text", web::jsonString(web::dataTable(inputs, asked, web::dataTableWordsFrom(given)))},
+    };
+    return web::handedOver(web::jsonRecord(members));
 }
 
 // The bar at one moment, for the picture in motion: the time nearest to

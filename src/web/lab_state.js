@@ -55,8 +55,16 @@ export const playSeconds = 4;
  * @property {Moment | null} moment the bar at the picture's time
  * @property {Quantity | null} slowdown how many times slower than the bar the picture plays
  * @property {Material[]} materials the conductors offered for ρ, once the program runs
+ * @property {Kept[]} kept the curves kept to compare with, the oldest first
+ * @property {import("./bridge.js").Curve | null} frame the curve whose axes stay, while the axes are fixed
  * @property {boolean} resultsHidden whether every computed value is hidden, for a prediction first
  */
+
+/** A curve kept to compare with, and the written inputs of its bar. */
+/** @typedef {{ curve: import("./bridge.js").Curve, written: Record<InputKey, string> }} Kept */
+
+// As many curves as a student compares at once, and no more to tell apart.
+export const keptAtMost = 5;
 
 /** @typedef {keyof LabState} Part */
 /** @typedef {(state: LabState, changed: Set<Part>) => void} Observer */
@@ -105,6 +113,8 @@ export function createLab(programOf) {
     moment: null,
     slowdown: null,
     materials: [],
+    kept: [],
+    frame: null,
     resultsHidden: false,
   };
   /** @type {Observer[]} */
@@ -205,16 +215,75 @@ export function createLab(programOf) {
         update({ refusals: { ...state.refusals, [key]: read.text }, drafts: { ...state.drafts, [key]: text } });
       }
     },
+    /**
+     * A field's text while it is typed: taken as soon as the console takes
+     * it; otherwise kept in the field, with no refusal until it is left.
+     * @param {InputKey} key @param {string} text
+     */
+    typingValue(key, text) {
+      const read = program().read(text);
+      if (read.accepted) {
+        setEntry(key, { text, value: read.value });
+      } else {
+        update({ refusals: { ...state.refusals, [key]: "" }, drafts: { ...state.drafts, [key]: text } });
+      }
+    },
+    /** The worked copper bar's five values again. */
+    copperBar() {
+      const entries = /** @type {Record<InputKey, Entry>} */ ({});
+      for (const input of inputs) {
+        entries[input.key] = fallbackOf(input.key);
+      }
+      update({ entries, refusals: noRefusals(), drafts: {} });
+    },
+    /** The current curve kept as a trace to compare with; the oldest goes past keptAtMost. */
+    keepCurve() {
+      const curve = state.shown?.charging.curve ?? null;
+      if (state.shown === null || curve === null) {
+        return;
+      }
+      const report = state.shown.report;
+      const written = /** @type {Record<InputKey, string>} */ ({});
+      for (const input of inputs) {
+        written[input.key] = report[input.key].text;
+      }
+      update({ kept: [...state.kept, { curve, written }].slice(-keptAtMost) });
+    },
+    clearKept() {
+      update({ kept: [] });
+    },
+    /** The axes stay as they are now, or follow the curve again. */
+    /** @param {boolean} fixed */
+    fixAxes(fixed) {
+      update({ frame: fixed ? (state.shown?.charging.curve ?? null) : null });
+    },
     /** A value from a slider, a reversal or a material: the nearest whose written form reads back. */
     /** @param {InputKey} key @param {number} value */
     snapValue(key, value) {
       const read = program().snap(value);
       setEntry(key, { text: read.text, value: read.value });
     },
+    /** A slider's position: the value at its stop, with the sign the value has. */
+    /** @param {InputKey} key @param {number} position @param {number} lowDecade */
+    slideValue(key, position, lowDecade) {
+      const read = program().slide(position, lowDecade);
+      const reversed = inputs.find((input) => input.key === key)?.signed && state.entries[key].value < 0;
+      const signed = reversed ? program().snap(-read.value) : read;
+      setEntry(key, { text: signed.text, value: signed.value });
+    },
     /** @param {InputKey} key @param {string} text */
     chooseValue(key, text) {
       const read = program().read(text);
       setEntry(key, { text: read.text, value: read.value });
+    },
+    /** How many stops the sliders have in each decade. */
+    sliderStops() {
+      return program().sliderStops();
+    },
+    /** The position of a slider spanning these decades nearest to a value. */
+    /** @param {number} value @param {number} lowDecade @param {number} highDecade */
+    sliderPosition(value, lowDecade, highDecade) {
+      return program().sliderPosition(value, lowDecade, highDecade);
     },
     /** The material whose resistivity is this value, by its resistivity as typed, or "". */
     /** @param {number} value */

@@ -7,6 +7,8 @@ import { startLabProgram } from "./bridge.js";
 import { controlsView } from "./controls_view.js";
 import { curveView } from "./curve_view.js";
 import { dialogueView } from "./dialogue_view.js";
+import { compareView } from "./compare_view.js";
+import { dataView } from "./data_view.js";
 import { displayView } from "./display.js";
 import { byId, note } from "./dom.js";
 import { readExerciseLink } from "./exercises_link.js";
@@ -144,6 +146,8 @@ const teacher = teacherView(byId("exercises-teacher"), () => program);
 reportView(lab);
 controlsView(lab, copyLink);
 curveView(lab);
+compareView(lab);
+dataView(lab, () => program);
 pictureView(lab);
 const dialogue = dialogueView((inputs, readings) => {
   if (program === null) {

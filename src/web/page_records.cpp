@@ -16,9 +16,6 @@ namespace quendravo::web {
 
 namespace {
 
-// Points of the curve, from the start to the curve's end.
-constexpr std::size_t kCurvePoints = 201;
-
 // The names the page knows each kind of charging by.
 constexpr std::array kChargingNames{
     std::pair{Charging::alongCurve, "alongCurve"},
@@ -46,8 +43,22 @@ std::string axisRecord(const float end) {
     });
     const std::array members{
         JsonMember{"ticks", jsonNumbers(axis.ticks)},
-        JsonMember{"prefix", jsonString(axis.prefix)},
+        JsonMember{"power", jsonString(powerOfTen(axis.exponent))},
         JsonMember{"labels", jsonArray(labels)},
+    };
+    return jsonRecord(members);
+}
+
+// The ddp at one marked instant of the curve, its per cent of femmax, and
+// that per cent to a whole number, for the mark's short label.
+std::string markRecord(const BarQuantities& bar, const float instant) {
+    const DdpReading reading = ddpAt(bar, instant);
+    const float percent = percentOfFemmax(reading.value, bar.femmax);
+    const std::array members{
+        JsonMember{"instant", jsonQuantity(instant)},
+        JsonMember{"ddp", jsonQuantity(reading.value)},
+        JsonMember{"percent", jsonQuantity(percent)},
+        JsonMember{"wholePercent", jsonQuantity(std::nearbyint(percent))},
     };
     return jsonRecord(members);
 }
@@ -62,6 +73,8 @@ std::string curveRecord(const BarQuantities& bar) {
         volts.at(i) = ddpAt(bar, times.at(i)).value;
     }
     const std::array axes{JsonMember{"time", axisRecord(end)}, JsonMember{"volts", axisRecord(bar.femmax)}};
+    const std::array marks{JsonMember{"tau", markRecord(bar, timeConstantOf(bar))},
+                           JsonMember{"ddpmax", markRecord(bar, bar.timeToDdpMax)}};
     const std::array members{
         JsonMember{"times", jsonNumbers(times)},
         JsonMember{"volts", jsonNumbers(volts)},
@@ -69,6 +82,7 @@ std::string curveRecord(const BarQuantities& bar) {
         JsonMember{"timeToDdpMax", jsonNumber(static_cast<double>(bar.timeToDdpMax))},
         JsonMember{"timeConstant", jsonNumber(static_cast<double>(timeConstantOf(bar)))},
         JsonMember{"axes", jsonRecord(axes)},
+        JsonMember{"marks", jsonRecord(marks)},
     };
     return jsonRecord(members);
 }

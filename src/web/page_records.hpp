@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@ namespace quendravo::web {
 
 // The curve runs from the start to a little past the time to ddpmax.
 inline constexpr float kCurveSpan = 1.1F;
+// Points of the curve, from the start to the curve's end.
+inline constexpr std::size_t kCurvePoints = 201;
 
 // A number as the dialogue writes it, for the page's texts.
 std::string written(float value);

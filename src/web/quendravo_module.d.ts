@@ -39,6 +39,21 @@ interface QuendravoModule {
     radius: number,
     instant: number,
   ): number;
+  _quendravo_lab_slide(position: number, lowDecade: number): number;
+  _quendravo_lab_csv(
+    magneticField: number,
+    speed: number,
+    length: number,
+    resistivity: number,
+    radius: number,
+    instants: number,
+    count: number,
+    words: number,
+    wordsLength: number,
+  ): number;
+  // These return a number, not a record.
+  _quendravo_lab_slider_stops(): number;
+  _quendravo_lab_slider_position(value: number, lowDecade: number, highDecade: number): number;
   _quendravo_lab_moment(
     magneticField: number,
     speed: number,

@@ -54,19 +54,50 @@ export const texts = {
 
   // The curve.
   curveTitle: "Curva di carica: ddp agli estremi nel tempo",
-  /** @param {string} prefix */
-  timeAxis: (prefix) => `t (${prefix}s)`,
-  /** @param {string} prefix */
-  voltAxis: (prefix) => `ddp (${prefix}V)`,
+  // An axis's quantity and unit, with the power of ten its labels are multiples of, if any.
+  /** @param {string} power */
+  timeAxis: (power) => (power === "" ? "t (s)" : `t (× ${power} s)`),
+  /** @param {string} power */
+  voltAxis: (power) => (power === "" ? "ddp (V)" : `ddp (× ${power} V)`),
   femmaxMark: "femmax",
   timeConstantMark: "τ = RC",
   ddpMaxMark: "t ddpmax",
+  // What the marked instants mean: the ddp then, as a share of femmax.
+  /** @param {string} percent */
+  markPercent: (percent) => `${percent} % di femmax`,
+  /** @param {string} percent */
+  markPercentShort: (percent) => `${percent} %`,
+  beyondScale: "La curva prosegue oltre gli assi bloccati.",
+
+  // The data out: the file's name, and its words in the order the program
+  // takes them after the five inputs' names (the headings, yes and no).
+  dataFileName: "quendravo-dati.csv",
+  dataTableWords: [
+    "Grandezza",
+    "Valore",
+    "Unità",
+    "Letture",
+    "Istante t (s)",
+    "ddp (V)",
+    "% di femmax",
+    "femmax raggiunta",
+    "sì",
+    "no",
+    "Curva di carica",
+  ],
+  // What tells a kept curve apart from the current bar: each value that differs.
+  /** @param {string[]} differences */
+  ghostLabel: (differences) => (differences.length === 0 ? "uguale alla sbarra attuale" : differences.join(", ")),
+  /** @param {string} key @param {string} value @param {string} unit */
+  differingValue: (key, value, unit) => `${key === "rho" ? "ρ" : key} = ${value} ${unit}`,
   /** @param {string} instant @param {string} volts */
   reading: (instant, volts) => `${instant} s: ${volts} V`,
   /** @param {string} instant */
   labReading: (instant) => `t = ${instant} s: ddp = `,
   volts: " V",
   clamped: " (femmax raggiunta)",
+  yes: "sì",
+  no: "no",
   /** @param {string} why */
   noCurve: (why) => `Nessuna curva da disegnare: ${why}.`,
   // Why a curve falls: the same charging, the other end positive.
@@ -93,6 +124,30 @@ export const texts = {
     timeToDdpMax: "Tempo per raggiungere la ddpmax",
     timeConstant: "Costante di tempo",
   },
+  // What the curve does at τ and at t ddpmax, by the model's readings there,
+  // around the share of femmax as a formula.
+  /** @param {string} ddp @param {string} percent */
+  timeConstantReading: (ddp, percent) => [
+    `A t = τ la ddp vale ${ddp} V, il ${percent} % di femmax (`,
+    "): la curva ne ha percorso quasi due terzi.",
+  ],
+  /** @param {string} ddp @param {string} percent */
+  ddpMaxReading: (ddp, percent) => [
+    `A t = 4.6 τ la ddp vale ${ddp} V, il ${percent} % di femmax (`,
+    "): da qui la si considera raggiunta.",
+  ],
+  // What the model implies for the time constant, around its formulas.
+  timeConstantNote: [
+    "Con ",
+    " e ",
+    " (la capacità del modello, poiché ",
+    " e ",
+    ") si ha ",
+    ": la costante di tempo dipende solo dal materiale. Cambiare B, v o L cambia femmax e la scala della curva, " +
+      "mai i suoi tempi; cambiare r cambia R e C in senso inverso, e né femmax né τ.",
+  ],
+  /** @param {string} value */
+  timeConstantValue: (value) => ` (il modello dà τ = ${value} s)`,
   /** @param {string} field */
   inducedFieldNote: (field) => `dove E = q · v · B / q = ${field} V/m è il campo elettrico indotto nella sbarra.`,
   radiusTooLarge: "r² supera il più grande numero rappresentabile.",
@@ -387,6 +442,16 @@ export const pageTexts = {
   values: "Valori",
   copyLink: "Copia il link",
   report: "Resoconto",
+  copperBar: "Torna alla sbarra di rame",
+  compare: "Confronta",
+  keepCurve: "Tieni la curva",
+  clearKept: "Togli le curve tenute",
+  fixedAxes: "Blocca gli assi",
+  downloadData: "Scarica i dati",
+  readingInstant: "Istante t (s)",
+  readingDdp: "ddp (V)",
+  readingPercent: "% di femmax",
+  readingReached: "femmax raggiunta",
   guide: "Guida",
   closeGuide: "Chiudi",
   projector: "Proiettore",

@@ -112,13 +112,14 @@ describe("the charging curve", () => {
     assert.equal(await page.locator("#plot circle.reading.clamped").count(), 1);
     const listed = await page.$$eval("#plot ol.readings li", (items) => items.map((item) => item.textContent));
     assert.deepEqual(listed, [readings[0], `${readings[1]} (femmax raggiunta)`]);
-    // Round ticks, in the SI unit that reads best: the curve ends a little
-    // past t ddpmax, 6.92383e-19 s, so the time axis is in zeptoseconds.
+    // Round ticks in seconds, multiples of one power of ten: the curve ends a
+    // little past t ddpmax, 6.92383e-19 s.
     const labels = await page.$$eval("#plot svg text", (texts) => texts.map((text) => text.textContent));
-    for (const label of ["0", "200", "400", "600", "2", "10", "femmax", "τ = RC", "t ddpmax", "t (zs)", "ddp (V)"]) {
+    for (const label of ["0", "2", "4", "6", "10", "femmax", "τ = RC", "t ddpmax", "t (× 10⁻¹⁹ s)", "ddp (V)"]) {
       assert.ok(labels.includes(label), `the plot shows ${label}`);
     }
-    assert.ok(!labels.includes("800"), "no tick past the curve's end");
+    // 8 only on the volts' axis: no time tick past the curve's end.
+    assert.equal(labels.filter((label) => label === "8").length, 1);
     // The curve rises from the origin towards the femmax line.
     const heights = points.map((point) => Number(point.split(",")[1]));
     assert.ok(heights.every((height, i) => i === 0 || height <= heights[i - 1]));

@@ -1,8 +1,8 @@
 // Measures the page, on demand (not a test): the time from a slider's input
 // event to the redrawn report and curve, over 200 moves; the frames of the
 // bar in motion, playing and paused; the page's size gzipped; the first
-// prompt and the first laboratory paint after loading; playing and the first
-// laboratory paint again with the CPU slowed 4 times.
+// prompt and the first laboratory paint after loading; a slider's moves,
+// playing and the first laboratory paint again with the CPU slowed 4 times.
 //
 //   node tests/web/page_benchmark.mjs build-web/web
 //
@@ -45,10 +45,14 @@ const browser = await chromium.launch({ executablePath: chromiumPath });
 
 // The input event handled, the report and the curve rewritten and laid out:
 // timed in the page, one move after another, back and forth over the slider.
-async function sliderMoves() {
+// Also with the CPU slowed `slowdown` times (slowDown below).
+async function sliderMoves(slowdown = 1) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
   await page.goto(`${origin}/#B=0.5&t=1e-19,3e-19,1`);
   await page.waitForFunction(() => document.querySelector("#lab-plot svg") !== null);
+  if (slowdown > 1) {
+    await slowDown(page, slowdown);
+  }
   const times = await page.evaluate((count) => {
     const slider = document.querySelector("#field-r + input[type=range]");
     const last = Number(slider.max);
@@ -157,12 +161,15 @@ async function slowDown(page, rate) {
   return session;
 }
 
-// Playing and the first laboratory paint with the CPU slowed 4 times: one
-// frame per vsync, and the laboratory painted within 600 ms.
+// A slider's move, playing and the first laboratory paint with the CPU
+// slowed 4 times: a move redrawn within a frame, one frame per vsync, and the
+// laboratory painted within 600 ms.
 async function slowedFourTimes() {
+  const update = await sliderMoves(4);
   const motion = await playing(4);
   const paints = await firstPaints(4);
   return {
+    sliderUpdateMillis: summary(update),
     frameIntervalMillis: summary(motion.frames),
     playingScriptMillisPerFrame: Number(motion.scriptPerFrameMillis.toFixed(3)),
     firstLabPaintMillis: summary(paints.lab),

@@ -138,7 +138,11 @@ describe("a class of five", () => {
         assert.ok(Math.abs(Number(tolerance) / Math.abs(Number(value)) - 0.01) < 1e-5, `${value}:${tolerance}`);
       }
     });
-    assert.match(parsed.feedback, /R = L \/ A · ρ = /);
+    // The worked solution's formulas typeset as the laboratory's report: R = ρ L / A.
+    assert.match(
+      parsed.feedback,
+      /<mi>R<\/mi><mo>=<\/mo><mfrac><mrow><mi>ρ<\/mi><mo>\u2062<\/mo><mi>L<\/mi><\/mrow><mi>A<\/mi><\/mfrac>/,
+    );
 
     // One A4 page per student sheet.
     await page.evaluate(() => {
@@ -191,7 +195,7 @@ describe("a class of five", () => {
     );
     await page.screenshot({ path: path.join(outputDir, "exercises-student-checked.png"), fullPage: true });
     await page.click("[data-action=solution]");
-    assert.match(await page.textContent(".exercise-solution"), /τ = R · C = /);
+    assert.match(await page.textContent(".exercise-solution"), /τ=R\u2062C=/);
     await page.click("[data-action=check]");
     await page.click("[data-action=copy-result]");
     const line = await page.evaluate(() => navigator.clipboard.readText());

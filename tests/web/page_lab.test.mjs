@@ -177,7 +177,7 @@ describe("the address carries the bar", () => {
     const copied = await page.evaluate(() => navigator.clipboard.readText());
     assert.equal(copied, page.url());
     const fragment = new URL(copied).hash;
-    assert.match(fragment, /^#B=%2B0\.25&v=10&L=3\.50&rho=2\.65e-08&r=0\.015&t=2e-19,[^,&]+$/);
+    assert.match(fragment, /^#B=%2B0\.25&v=10&L=3\.50&rho=2\.65e-08&r=0\.02&t=2e-19,[^,&]+$/);
     const values = await fieldValues(page);
     const quantities = await shownQuantities(page);
     const readings = await shownReadings(page);

@@ -20,7 +20,9 @@ endforeach()
 find_program(QUENDRAVO_CHROMIUM NAMES chromium chromium-browser)
 if(EXISTS ${PROJECT_SOURCE_DIR}/node_modules/playwright-core AND QUENDRAVO_CHROMIUM)
   foreach(area_file IN ITEMS dialogue:page laboratory:page_lab picture:page_picture audit:page_audit exercises:page_exercises
-                         screen:page_screen robust:page_robust)
+                         screen:page_screen
+                         curve:page_curve
+                         robust:page_robust)
     string(REPLACE ":" ";" area_file ${area_file})
     list(GET area_file 0 area)
     list(GET area_file 1 file)
@@ -36,3 +38,12 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/node_modules/playwright-core AND QUENDRAVO_CHROM
 else()
   message(STATUS "Page tests left out: they need chromium and playwright-core (npm ci)")
 endif()
+
+# The page's units of C++ (the axes' ticks, the sliders' scale, the data
+# out), under node like the model's tests.
+add_executable(page_units_tests ${CMAKE_CURRENT_SOURCE_DIR}/web/units/page_units_test.cpp)
+target_link_libraries(page_units_tests PRIVATE quendravo_page_units quendravo_web_flags GTest::gtest_main)
+target_link_options(page_units_tests PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
+set_target_properties(page_units_tests PROPERTIES CROSSCOMPILING_EMULATOR ${QUENDRAVO_NODE})
+add_test(NAME web-unit-page_units COMMAND page_units_tests)
+set_tests_properties(web-unit-page_units PROPERTIES LABELS web-unit)

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { createLab } from "../../../src/web/lab_state.js";
+import { createLab, keptAtMost } from "../../../src/web/lab_state.js";
 
 const blanks = /^[ \t\n\r\v\f]*$/;
 const decimal = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
@@ -193,5 +193,61 @@ describe("the picture's time", () => {
     assert.deepEqual([lab.state.time, lab.state.playing, lab.state.moment?.time.value], [0, false, 0]);
     lab.play(true);
     assert.equal(lab.state.playing, false);
+  });
+});
+
+describe("typing and comparing", () => {
+  test("a text typed is taken as soon as it reads, a half-typed one waits without a refusal until the field is left", () => {
+    const { lab } = startedLab();
+    lab.typingValue("B", "1");
+    assert.deepEqual(lab.state.entries.B, { text: "1", value: 1 });
+    lab.typingValue("B", "1e");
+    assert.deepEqual(lab.state.entries.B, { text: "1", value: 1 });
+    assert.deepEqual([lab.state.refusals.B, lab.state.drafts.B], ["", "1e"]);
+    lab.typeValue("B", "1e");
+    assert.equal(lab.state.refusals.B, 'refused "1e"');
+    // Typing again hides the refusal of the text left before.
+    lab.typingValue("B", "1e-");
+    assert.equal(lab.state.refusals.B, "");
+    lab.typingValue("B", "1e-1");
+    assert.deepEqual([lab.state.entries.B.value, lab.state.drafts.B], [Math.fround(0.1), undefined]);
+  });
+
+  test("the copper bar comes back whole, refusals and drafts cleared, the instants kept", () => {
+    const { lab } = startedLab();
+    lab.typeInstant("2");
+    lab.typeValue("L", "3");
+    lab.typeValue("r", "x");
+    lab.copperBar();
+    assert.deepEqual(textsOf(lab), copperTexts);
+    assert.deepEqual([lab.state.refusals.r, lab.state.drafts.r], ["", undefined]);
+    assert.deepEqual(
+      lab.state.instants.map((instant) => instant.text),
+      ["2"],
+    );
+  });
+
+  test("curves kept carry their bar's written values, the last five; the axes fixed on the curve in force", () => {
+    const { lab, seen } = startedLab();
+    for (const length of ["1", "2", "3", "4", "5", "6"]) {
+      lab.typeValue("L", length);
+      lab.keepCurve();
+    }
+    assert.equal(lab.state.kept.length, keptAtMost);
+    assert.deepEqual(
+      lab.state.kept.map((kept) => kept.written.L),
+      ["2", "3", "4", "5", "6"],
+    );
+    lab.fixAxes(true);
+    assert.equal(lab.state.frame, lab.state.shown?.charging.curve);
+    assert.deepEqual(seen.at(-1), ["frame"]);
+    lab.fixAxes(false);
+    assert.equal(lab.state.frame, null);
+    lab.clearKept();
+    assert.deepEqual(lab.state.kept, []);
+    // A bar with no curve has none to keep.
+    lab.typeValue("B", "0");
+    lab.keepCurve();
+    assert.deepEqual(lab.state.kept, []);
   });
 });

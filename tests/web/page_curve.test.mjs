@@ -1,0 +1,214 @@
+// The laboratory's curve as a place to compare bars, in the system's
+// Chromium: what τ and t ddpmax mean, curves kept and axes fixed, fields that
+// take a number as it is typed, the sliders' stops, the axes in seconds, the
+// data out against the page's readings and the console's, and an audit of
+// all of it. One page carries the tests, one after another.
+
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { consoleReading, openLab, shownQuantities, shownReadings } from "./page_lab_support.mjs";
+import { copperBar, outputDir, startPageServer } from "./page_support.mjs";
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+
+let served;
+let opened;
+let page;
+
+before(async () => {
+  served = await startPageServer();
+  opened = await openLab(served, "B=0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=1e-19,3e-19,1");
+  page = opened.page;
+});
+
+after(async () => {
+  await opened?.close();
+  await served?.stop();
+});
+
+// A field's text replaced key by key, as a student types it.
+async function typeInto(name, text) {
+  await page.focus(`[name=${name}]`);
+  await page.keyboard.press("Control+A");
+  await page.keyboard.type(text);
+}
+
+// The current curve's highest and lowest point on screen, and the time
+// axis's line, in the picture's pixels.
+function curveExtent() {
+  return page.evaluate(() => {
+    const heights = document
+      .querySelector("#lab-plot [data-curve]")
+      .getAttribute("points")
+      .split(" ")
+      .map((point) => Number(point.split(",")[1]));
+    const axis = document.querySelector("#lab-plot line.axis");
+    return { top: Math.min(...heights), base: Number(axis.getAttribute("y1")) };
+  });
+}
+
+describe("the laboratory's curve", () => {
+  test("τ and t ddpmax say what they mean, by the model's readings there", async () => {
+    const marks = await page.$$eval("#lab-plot [data-mark]", (labels) =>
+      Object.fromEntries(labels.map((label) => [label.dataset.mark, label.textContent])),
+    );
+    assert.match(marks.tau, /(^|\D)63 %/);
+    assert.match(marks.ddpmax, /(^|\D)99 %/);
+    const said = await page.$$eval("#report .mark-reading:not(:empty)", (lines) =>
+      lines.map((line) => line.textContent),
+    );
+    const quantities = await shownQuantities(page);
+    // The ddp at the written τ and t ddpmax, as the console reads it there.
+    const atTau = consoleReading(copperBar, quantities.timeConstant);
+    const atDdpMax = consoleReading(copperBar, quantities.timeToDdpMax);
+    assert.equal(said.length, 2);
+    assert.ok(
+      said.some((line) => line.includes(`${atTau} V, il 63.2121 % di femmax`)),
+      said.join("\n"),
+    );
+    assert.ok(
+      said.some((line) => line.includes(`${atDdpMax} V, il 98.9948 % di femmax`)),
+      said.join("\n"),
+    );
+    // Once, what the model implies: τ = R C = ρ ε₀, the material's alone.
+    const note = await page.textContent("#time-constant-note");
+    assert.match(note, /ε0=1\.7e-08×8\.854e-12 /);
+    assert.match(note, /τ = 1\.50518e-19 s/);
+    assert.ok((await page.locator("#report math mfrac").count()) >= 3, "the fractions are typeset");
+  });
+
+  test("the axes are in seconds and volts, each tick a multiple of one power of ten", async () => {
+    const labels = await page.$$eval("#lab-plot svg > text", (texts) => texts.map((text) => text.textContent));
+    assert.deepEqual(labels.slice(0, 4), ["0", "2", "4", "6"]);
+    assert.ok(labels.includes("t (× 10⁻¹⁹ s)"), labels.join("|"));
+    assert.ok(labels.includes("ddp (V)"), labels.join("|"));
+    const everything = await page.textContent("#view-lab");
+    assert.doesNotMatch(everything, /\d\s*[zfa]s\b|\([zfa]s\)/);
+  });
+
+  test("a field takes a number as it is typed, and refuses only when it is left", async () => {
+    await typeInto("B", "1");
+    assert.equal((await shownQuantities(page)).femmax, "20");
+    await page.keyboard.type("e");
+    assert.equal(await page.getAttribute("[name=B]", "aria-invalid"), null);
+    assert.equal(await page.textContent("#refusal-B"), "");
+    assert.equal((await shownQuantities(page)).femmax, "20");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.getAttribute("[name=B]", "aria-invalid"), "true");
+    assert.match(await page.textContent("#refusal-B"), /^quendravo: "1e" non e' un numero valido/);
+    await typeInto("B", "0.5");
+    assert.equal(await page.getAttribute("[name=B]", "aria-invalid"), null);
+    assert.equal((await shownQuantities(page)).femmax, "10");
+  });
+
+  test("a slider goes 1, 2, 4, 5, 8 and back, and the copper bar comes back with one button", async () => {
+    await typeInto("B", "1");
+    const slider = "#field-B + input[type=range]";
+    await page.focus(slider);
+    const stops = [];
+    for (const key of ["ArrowRight", "ArrowLeft", "ArrowLeft", "ArrowLeft", "ArrowLeft", "ArrowLeft"]) {
+      await page.keyboard.press(key);
+      stops.push(await page.inputValue("[name=B]"));
+    }
+    assert.deepEqual(stops, ["2", "1", "0.8", "0.5", "0.4", "0.2"]);
+    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("ArrowRight");
+    assert.equal(await page.inputValue("[name=B]"), "0.5");
+    await typeInto("L", "3");
+    await page.click("[data-action=copper]");
+    const values = await page.$$eval("#controls input[type=text]", (fields) => fields.map((field) => field.value));
+    assert.deepEqual(values, copperBar);
+  });
+
+  test("curves kept stay, each labelled by what differs; fixed axes show a doubled L twice as high", async () => {
+    await page.click("[data-action=keep]");
+    await typeInto("L", "4");
+    await page.click("[data-action=keep]");
+    await typeInto("L", "1");
+    const ghosts = await page.$$eval("#lab-plot [data-ghost]", (lines) => lines.map((line) => line.dataset.ghost));
+    assert.deepEqual(ghosts, ["L = 2 m", "L = 4 m"]);
+    const labels = await page.$$eval("#lab-plot .ghost-label", (texts) => texts.map((text) => text.textContent));
+    assert.deepEqual(labels, ghosts);
+
+    // Fixed on the copper bar's scale: half of it, then the bar itself.
+    await typeInto("L", "2");
+    await page.check("[name=fixedAxes]");
+    await typeInto("L", "1");
+    const single = await curveExtent();
+    await typeInto("L", "2");
+    const doubled = await curveExtent();
+    const ratio = (doubled.base - doubled.top) / (single.base - single.top);
+    assert.ok(Math.abs(ratio - 2) < 0.01, `the curve stands ${ratio} times as high`);
+    assert.equal(await page.locator("#lab-plot [data-beyond]").count(), 0);
+    // Far past the axes' top the curve is cut there, and an arrow says it goes on.
+    await typeInto("L", "8");
+    assert.equal(await page.getAttribute("#lab-plot [data-beyond]", "data-beyond"), "top");
+    await page.setViewportSize({ width: 1366, height: 768 });
+    await (await page.$(".lab-curve")).screenshot({ path: path.join(outputDir, "curve_compare.png") });
+
+    await page.uncheck("[name=fixedAxes]");
+    assert.equal(await page.locator("#lab-plot [data-beyond]").count(), 0);
+    await page.click("[data-action=clear]");
+    assert.equal(await page.locator("#lab-plot [data-ghost]").count(), 0);
+    await typeInto("L", "2");
+  });
+
+  test("the data out: the page's readings and the console's digits, as an Italian spreadsheet opens them", async () => {
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("[data-action=csv]")]);
+    const bytes = readFileSync(await download.path());
+    assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
+    const text = bytes.subarray(3).toString("utf8");
+    assert.ok(text.endsWith("\r\n") && !/[^\r]\n/.test(text), "every line ends with CR LF");
+    const lines = text.split("\r\n");
+    assert.equal(lines[0], "Grandezza;Valore;Unità");
+    assert.deepEqual(lines.slice(1, 6), [
+      "Campo magnetico B;0,5;T",
+      "Velocità v;10;m/s",
+      "Lunghezza L;2;m",
+      "Resistività ρ;1,7e-08;Ω·m",
+      "Raggio r;0,01;m",
+    ]);
+    const readings = await shownReadings(page);
+    const first = lines.indexOf("Letture") + 2;
+    const rows = lines.slice(first, first + readings.length).map((line) => line.split(";"));
+    const table = await page.$$eval("#lab-readings tbody tr", (trs) =>
+      trs.map((tr) => [...tr.children].map((cell) => cell.textContent)),
+    );
+    assert.deepEqual(
+      rows.map((row) => row.map((cell) => cell.replace(",", "."))),
+      table,
+    );
+    for (const [i, reading] of readings.entries()) {
+      assert.equal(rows[i][1].replace(",", "."), reading.ddp);
+      assert.equal(reading.ddp, consoleReading(copperBar, reading.instant), reading.instant);
+    }
+    // The curve's points, each instant one that reads back as itself.
+    const curve = lines.slice(lines.indexOf("Curva di carica") + 2).filter((line) => line !== "");
+    assert.equal(curve.length, 201);
+    assert.equal(curve[0], "0;0;0");
+    const some = curve[57].split(";");
+    assert.equal(some[1].replace(",", "."), consoleReading(copperBar, some[0].replace(",", ".")));
+  });
+
+  test("what the comparison adds passes the audit, light and dark", async () => {
+    await page.click("[data-action=keep]");
+    await typeInto("L", "3");
+    await page.check("[name=fixedAxes]");
+    for (const scheme of ["light", "dark"]) {
+      await page.emulateMedia({ colorScheme: scheme });
+      if (scheme === "light") {
+        await page.addScriptTag({ content: axeSource });
+      }
+      const result = await page.evaluate(() => window.axe.run(document.getElementById("view-lab")));
+      const violations = result.violations.map(
+        (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(" ")}`,
+      );
+      assert.deepEqual(violations, [], scheme);
+    }
+    assert.deepEqual(opened.problems, []);
+  });
+});

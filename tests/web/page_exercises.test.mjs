@@ -4,14 +4,13 @@
 // audit of the new views.
 
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { phone, waitForLab } from "./page_lab_support.mjs";
-import { openPage, outputDir, pageDir, startPageServer } from "./page_support.mjs";
+import { consoleOutput, consoleReport, phone, waitForLab } from "./page_lab_support.mjs";
+import { openPage, outputDir, startPageServer } from "./page_support.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
@@ -32,23 +31,6 @@ before(async () => {
 after(async () => {
   await served?.stop();
 });
-
-// The console's report and readings for five values and the instants.
-function consoleAnswers(values, instants) {
-  const program = path.join(path.resolve(pageDir), "..", "quendravo.js");
-  const asked = instants.map((instant) => `s\n${instant}\n`).join("");
-  const output = execFileSync(process.execPath, [program], { input: `${values.join(" ")}\n${asked}n\n` }).toString();
-  const one = (pattern) => output.match(pattern)[1];
-  return {
-    baseArea: one(/L'area di base della sbarra vale (\S+) metri quadri/),
-    resistance: one(/La resistenza della barra e' pari a: (\S+) Ohm/),
-    femmax: one(/La femmax e' pari a: (\S+) V/),
-    capacitance: one(/La capacita' della sbarra e' pari a: (\S+) F/),
-    distanceToDdpMax: one(/deve percorrere (\S+)\n/),
-    timeToDdpMax: one(/metri in (\S+) secondi/),
-    ddps: [...output.matchAll(/la ddp vale (\S+) V/g)].map((m) => m[1]),
-  };
-}
 
 async function makeClass(page) {
   await page.click("#tab-exercises");
@@ -102,10 +84,11 @@ describe("a class of five", () => {
     assert.equal(new Set(key.map((row) => row.values.join(" "))).size, 5);
     for (const row of key) {
       assert.match(new URL(row.link).hash, /^#esercizio=4B%2Ffisica&variante=\d&/);
-      const console = consoleAnswers(row.values, row.instants);
-      assert.deepEqual([row.answers["ddp-1"], row.answers["ddp-2"]], console.ddps, `variant ${row.number}, ddp`);
-      for (const quantity of ["baseArea", "resistance", "femmax", "capacitance", "distanceToDdpMax", "timeToDdpMax"]) {
-        assert.equal(row.answers[quantity], console[quantity], `variant ${row.number}, ${quantity}`);
+      const console = consoleReport(consoleOutput(row.values, row.instants));
+      const ddps = console.readings.map((reading) => reading.ddp);
+      assert.deepEqual([row.answers["ddp-1"], row.answers["ddp-2"]], ddps, `variant ${row.number}, ddp`);
+      for (const [quantity, digits] of Object.entries(console.quantities)) {
+        assert.equal(row.answers[quantity], digits, `variant ${row.number}, ${quantity}`);
       }
     }
     const download = page.waitForEvent("download");

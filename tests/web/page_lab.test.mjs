@@ -8,7 +8,15 @@ import { readFileSync, readdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { openLab, phone, setTimeSlider, shownQuantities, shownReadings, waitForLab } from "./page_lab_support.mjs";
+import {
+  consoleReport,
+  openLab,
+  phone,
+  setTimeSlider,
+  shownQuantities,
+  shownReadings,
+  waitForLab,
+} from "./page_lab_support.mjs";
 import {
   copperBar,
   fixture,
@@ -78,27 +86,6 @@ function numbersTaken(name) {
     start = end + 1;
   }
   return numbers;
-}
-
-// The report and the readings as the console wrote them in a fixture.
-function consoleReport(output) {
-  const one = (pattern) => output.match(pattern)[1];
-  return {
-    quantities: {
-      baseArea: one(/L'area di base della sbarra vale (\S+) metri quadri/),
-      resistance: one(/La resistenza della barra e' pari a: (\S+) Ohm/),
-      femmax: one(/La femmax e' pari a: (\S+) V/),
-      capacitance: one(/La capacita' della sbarra e' pari a: (\S+) F/),
-      distanceToDdpMax: one(/deve percorrere (\S+)\n/),
-      timeToDdpMax: one(/metri in (\S+) secondi/),
-    },
-    // The clamped form stands one line closer to its prompt.
-    readings: [...output.matchAll(/ddp: (\n+)Dopo (\S+) sec\. la ddp vale (\S+) V/g)].map((m) => ({
-      instant: m[2],
-      clamped: String(m[1].length === 1),
-      ddp: m[3],
-    })),
-  };
 }
 
 describe("the laboratory's values are the console's", () => {

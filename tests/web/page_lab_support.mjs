@@ -44,14 +44,39 @@ export function shownReadings(page) {
   );
 }
 
-// The console program's reading at an instant: quendravo.js, the program
-// itself under node, beside the page it was built with.
-export function consoleReading(bar, instant) {
+// What the console program writes for five values and the instants asked:
+// quendravo.js, the program itself under node, beside the page it was built
+// with.
+export function consoleOutput(values, instants) {
   const program = path.join(path.resolve(pageDir), "..", "quendravo.js");
-  const output = execFileSync(process.execPath, [program], {
-    input: `${bar.join(" ")}\ns\n${instant}\nn\n`,
-  }).toString();
-  return output.match(/la ddp vale (\S+) V/)[1];
+  const asked = instants.map((instant) => `s\n${instant}\n`).join("");
+  return execFileSync(process.execPath, [program], { input: `${values.join(" ")}\n${asked}n\n` }).toString();
+}
+
+// The console program's reading at an instant.
+export function consoleReading(bar, instant) {
+  return consoleOutput(bar, [instant]).match(/la ddp vale (\S+) V/)[1];
+}
+
+// The report and the readings as the console wrote them.
+export function consoleReport(output) {
+  const one = (pattern) => output.match(pattern)[1];
+  return {
+    quantities: {
+      baseArea: one(/L'area di base della sbarra vale (\S+) metri quadri/),
+      resistance: one(/La resistenza della barra e' pari a: (\S+) Ohm/),
+      femmax: one(/La femmax e' pari a: (\S+) V/),
+      capacitance: one(/La capacita' della sbarra e' pari a: (\S+) F/),
+      distanceToDdpMax: one(/deve percorrere (\S+)\n/),
+      timeToDdpMax: one(/metri in (\S+) secondi/),
+    },
+    // The clamped form stands one line closer to its prompt.
+    readings: [...output.matchAll(/ddp: (\n+)Dopo (\S+) sec\. la ddp vale (\S+) V/g)].map((m) => ({
+      instant: m[2],
+      clamped: String(m[1].length === 1),
+      ddp: m[3],
+    })),
+  };
 }
 
 export function chargeMarks(page) {

@@ -22,8 +22,10 @@ const voltHeadroom = 1.12;
  * @typedef {object} CurvePicture
  * @property {SVGElement} picture
  * @property {SVGElement} marks
+ * @property {SVGElement} line the current curve
  * @property {string} key
  * @property {string} marksKey
+ * @property {string} curvePoints
  * @property {boolean} unchanged
  * @property {(offsetX: number) => number} timeAt
  * @property {(time: number) => Record<string, number>} cursorAt
@@ -132,27 +134,33 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   // moves nothing on screen (r, which changes neither femmax nor τ) redraws nothing.
   const curvePoints = pointsOf(curve);
   const ghostPoints = ghosts.map((ghost) => [ghost.label, pointsOf(ghost.curve)]);
+  const beyond = beyondOf(curve);
   const marksKey = JSON.stringify([
     [x(curve.timeConstant), x(curve.timeToDdpMax), freeY(curve.femmax)].map((at) => at.toFixed(1)),
     [curve.marks.tau.wholePercent.text, curve.marks.ddpmax.wholePercent.text, curve.femmax > 0],
-    curvePoints,
     readings.map((reading) => [
       readingText(reading),
       x(reading.instant.value).toFixed(1),
       freeY(reading.ddp.value).toFixed(1),
     ]),
     ghostPoints,
+    beyond === null ? null : [beyond.beyond, beyond.at.toFixed(1)],
   ]);
   const unchanged = reused && previous.marksKey === marksKey;
-  if (!unchanged) {
+  // A point of the curve that moved by a tenth of a pixel (as r moves the
+  // span in its last bits) moves the curve alone.
+  let line = unchanged ? previous.line : null;
+  if (line === null) {
     marks.replaceChildren();
     if (!reused) {
       drawAxes();
       picture.append(marks);
     }
-    drawMarks();
+    line = drawMarks();
+  } else if (previous?.curvePoints !== curvePoints) {
+    line.setAttribute("points", curvePoints);
   }
-  return { picture, marks, key, marksKey, unchanged, timeAt, cursorAt };
+  return { picture, marks, line, key, marksKey, curvePoints, unchanged, timeAt, cursorAt };
 
   function drawAxes() {
     picture.append(svg("title", {}, texts.curveTitle));
@@ -223,8 +231,9 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     marks.append(svg("text", ddpMaxLabel, meaning(curve.marks.ddpmax.wholePercent.text)));
 
     drawGhosts(plotArea);
-    plotArea.append(svg("polyline", { class: "curve-line", "data-curve": "", points: curvePoints }));
-    markBeyond(curve);
+    const curveLine = svg("polyline", { class: "curve-line", "data-curve": "", points: curvePoints });
+    plotArea.append(curveLine);
+    markBeyond();
 
     readings.forEach((reading, i) => {
       const cx = x(reading.instant.value);
@@ -241,6 +250,7 @@ export function curvePicture(curve, readings, width, previous = null, comparison
       };
       plotArea.append(svg("text", label, String(i + 1)));
     });
+    return curveLine;
   }
 
   /** @param {Curve} drawn */
@@ -276,32 +286,37 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     }
   }
 
-  /** Where the current curve leaves the fixed axes, an arrow says it goes on. */
-  /** @param {Curve} drawn */
-  function markBeyond(drawn) {
+  /**
+   * Where the current curve leaves the fixed axes: which way, and where along the edge.
+   * @param {Curve} drawn
+   * @returns {{ beyond: "top" | "bottom" | "right", at: number } | null}
+   */
+  function beyondOf(drawn) {
     const leaving = drawn.volts.findIndex((volts) => volts > voltHigh || volts < voltLow);
-    const pastEnd = drawn.times[drawn.times.length - 1] > timeEnd * 1.0001;
     if (leaving >= 0) {
-      const above = drawn.volts[leaving] > voltHigh;
       const at = clamp(freeX(drawn.times[leaving]), right - 6, margin.left + 6);
-      const edge = above ? margin.top : bottom;
-      const tip = above ? edge - 8 : edge + 8;
-      const arrow = svg("path", {
-        class: "beyond",
-        "data-beyond": above ? "top" : "bottom",
-        d: `M ${at - 6} ${edge} L ${at} ${tip} L ${at + 6} ${edge} Z`,
-      });
-      arrow.append(svg("title", {}, texts.beyondScale));
-      marks.append(arrow);
-    } else if (pastEnd) {
-      const at = clamp(freeY(drawn.volts[drawn.volts.length - 1]), bottom - 6, margin.top + 6);
-      const arrow = svg("path", {
-        class: "beyond",
-        "data-beyond": "right",
-        d: `M ${right} ${at - 6} L ${right + 8} ${at} L ${right} ${at + 6} Z`,
-      });
-      arrow.append(svg("title", {}, texts.beyondScale));
-      marks.append(arrow);
+      return { beyond: drawn.volts[leaving] > voltHigh ? "top" : "bottom", at };
     }
+    if (drawn.times[drawn.times.length - 1] > timeEnd * 1.0001) {
+      return { beyond: "right", at: clamp(freeY(drawn.volts[drawn.volts.length - 1]), bottom - 6, margin.top + 6) };
+    }
+    return null;
+  }
+
+  /** Where the current curve leaves the fixed axes, an arrow says it goes on. */
+  function markBeyond() {
+    if (beyond === null) {
+      return;
+    }
+    const { at } = beyond;
+    let d = `M ${right} ${at - 6} L ${right + 8} ${at} L ${right} ${at + 6} Z`;
+    if (beyond.beyond !== "right") {
+      const edge = beyond.beyond === "top" ? margin.top : bottom;
+      const tip = beyond.beyond === "top" ? edge - 8 : edge + 8;
+      d = `M ${at - 6} ${edge} L ${at} ${tip} L ${at + 6} ${edge} Z`;
+    }
+    const arrow = svg("path", { class: "beyond", "data-beyond": beyond.beyond, d });
+    arrow.append(svg("title", {}, texts.beyondScale));
+    marks.append(arrow);
   }
 }

@@ -3,7 +3,7 @@
 // click on the curve asks for a reading there, a drag moves the time.
 
 import { curveNotes, curvePicture, showNoCurve, widthOf } from "./curve_drawing.js";
-import { byId, inputById, setText, svg } from "./dom.js";
+import { byId, inputById, setAttributeTo, setText, svg } from "./dom.js";
 import { inputs } from "./lab_state.js";
 import { texts } from "./texts.js";
 
@@ -75,7 +75,7 @@ export function curveView(lab) {
   function moveCursor(state) {
     if (drawn !== null && cursor !== null && state.moment !== null) {
       for (const [key, value] of Object.entries(drawn.cursorAt(state.moment.time.value))) {
-        cursor.setAttribute(key, String(value));
+        setAttributeTo(cursor, key, String(value));
       }
     }
   }

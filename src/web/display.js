@@ -1,7 +1,7 @@
 // How the page is shown rather than what it shows: the projector's scheme,
 // kept in the address, and the printed page.
 
-import { byId } from "./dom.js";
+import { byId, setText } from "./dom.js";
 import { projectorIn } from "./fragment.js";
 import { texts } from "./texts.js";
 
@@ -34,7 +34,7 @@ export function displayView(lab, keepAddress) {
   // the button or by Ctrl-P, and before the address has caught up with it.
   lab.observe((state, changed) => {
     if (state.shown !== null && (changed.has("shown") || changed.has("opened"))) {
-      printLink.textContent = texts.linkShown(`${location.href.replace(/#.*$/, "")}${lab.fragment()}`);
+      setText(printLink, texts.linkShown(`${location.href.replace(/#.*$/, "")}${lab.fragment()}`));
     }
   });
   return display;

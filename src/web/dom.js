@@ -43,7 +43,15 @@ export function inputById(id) {
 
 /** @param {Element} element @param {string} text */
 export function setText(element, text) {
-  if (element.textContent !== text) {
+  if (element.textContent === text) {
+    return;
+  }
+  // A text node kept, its characters changed, is laid out again; one
+  // replaced is also taken out of the layout tree and built again.
+  const only = element.firstChild;
+  if (text !== "" && only instanceof Text && only.nextSibling === null) {
+    only.data = text;
+  } else {
     element.textContent = text;
   }
 }

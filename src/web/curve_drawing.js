@@ -99,7 +99,7 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   const margin = Object.fromEntries(Object.entries(margin13).map(([side, at13]) => [side, scaled(at13)]));
   // Room for the volts' widest tick label and, left of it, the axis's name turned on its side.
   margin.left = Math.max(margin.left, scaled(30) + Math.max(...voltAxis.labels.map(widthOfText)));
-  const height = Math.round(Math.min(340, Math.max(220, width * 0.62)) + margin.top + margin.bottom - scaled(70));
+  const height = Math.round(Math.min(340, Math.max(220, width * 0.62)) + margin.top + margin.bottom - 70);
   const plotWidth = width - margin.left - margin.right;
   const plotHeight = height - margin.top - margin.bottom;
   const timeEnd = frame.times[frame.times.length - 1];

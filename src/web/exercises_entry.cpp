@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -187,9 +188,7 @@ template <typename Each, typename Write>
 std::string arrayOf(const Each& elements, Write write) {
     std::vector<std::string> records;
     records.reserve(elements.size());
-    for (const auto& element : elements) {
-        records.push_back(write(element));
-    }
+    std::transform(std::begin(elements), std::end(elements), std::back_inserter(records), write);
     return jsonArray(records);
 }
 
@@ -214,16 +213,15 @@ std::string variantRecord(const VariantRecord& record) {
 // the variants' records.
 std::string classRecord(const Settings& read, const std::vector<Variant>& variants) {
     const std::string_view refused = !read.refusedInstant.empty() ? "instants" : variants.empty() ? "draw" : "";
-    std::vector<std::string> records;
-    records.reserve(variants.size());
-    for (const Variant& variant : variants) {
-        records.push_back(variantRecord(recordOf(variant, read.settings, read.asked, read.tolerance)));
-    }
+    const auto recordOfVariant = [&read](const Variant& variant) {
+        return variantRecord(recordOf(variant, read.settings, read.asked, read.tolerance));
+    };
+    const std::string records = arrayOf(variants, recordOfVariant);
     const std::array members{
         JsonMember{"refused", jsonString(refused)},
         JsonMember{"refusedItem", jsonString(read.refusedInstant)},
         JsonMember{"instants", jsonString(instantsText(read.settings.instants))},
-        JsonMember{"variants", jsonArray(records)},
+        JsonMember{"variants", records},
     };
     return jsonRecord(members);
 }

@@ -4,7 +4,7 @@
 // page: the program (bridge.js's LabProgram, or a stand-in in a test) reads
 // every number and computes every quantity.
 
-import { readFragment, writeFragment } from "./fragment.js";
+import { instantsRead, readFragment, writeFragment } from "./fragment.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./bridge.js").LabProgram} LabProgram */
@@ -15,6 +15,7 @@ import { texts } from "./texts.js";
 /** @typedef {import("./bridge.js").Moment} Moment */
 /** @typedef {import("./bridge.js").Bar} Bar */
 /** @typedef {import("./bridge.js").Material} Material */
+/** @typedef {import("./fragment.js").Piece} Piece */
 /** @typedef {import("./texts.js").InputKey} InputKey */
 
 /**
@@ -310,11 +311,19 @@ export function createLab(programOf) {
     /**
      * The bar a link gives. A value left blank, as an empty answer at the
      * console, lets the worked bar's value stand; a refused one does too, and
-     * says why. Returns whether the link gives anything.
+     * says why. A link that gives nothing changes nothing. Returns whether
+     * the link gives anything.
      * @param {string} fragment
      */
     adoptFragment(fragment) {
       const given = readFragment(fragment);
+      if (!given.given) {
+        return false;
+      }
+      // The link's own fault, after the console's refusal of the piece as written.
+      /** @param {Piece | undefined} piece */
+      const brokenLink = (piece) =>
+        piece?.fault === undefined ? undefined : texts[piece.fault](program().read(piece.raw).text);
       const entries = /** @type {Record<InputKey, Entry>} */ ({});
       const refusals = noRefusals();
       for (const input of inputs) {
@@ -324,7 +333,7 @@ export function createLab(programOf) {
           entries[input.key] = { text: piece.text, value: read.value };
         } else {
           entries[input.key] = fallbackOf(input.key);
-          refusals[input.key] = piece?.refusal ?? (read === null || read.blank ? "" : read.text);
+          refusals[input.key] = brokenLink(piece) ?? (read === null || read.blank ? "" : read.text);
         }
       }
       /** @type {Entry[]} */
@@ -334,12 +343,15 @@ export function createLab(programOf) {
         const read = piece.text === undefined ? null : program().read(piece.text);
         if (piece.text !== undefined && read?.accepted) {
           instants.push({ text: piece.text, value: read.value });
-        } else if (piece.refusal !== undefined || !read?.blank) {
-          instantRefusals.push(piece.refusal ?? read?.text);
+        } else if (piece.fault !== undefined || !read?.blank) {
+          instantRefusals.push(brokenLink(piece) ?? read?.text);
         }
       }
+      if (given.instantsLeft > 0) {
+        instantRefusals.push(texts.instantsLeftOut(instantsRead, given.instantsLeft));
+      }
       update({ entries, refusals, drafts: {}, instants, instantRefusal: instantRefusals.join("\n") });
-      return given.given;
+      return true;
     },
     /** The fragment that gives the bar in force. */
     fragment() {

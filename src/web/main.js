@@ -64,15 +64,28 @@ tabs.forEach((tab, i) => {
 
 // The address follows the laboratory once it has been shown and its
 // controls rest: a slider dragged would otherwise replace it on every move,
-// which browsers throttle.
+// which browsers throttle. The page replaces the address, never adds to the
+// history: a move of a control is no place to come back to, while every bar
+// the user opens (an address typed, a link followed) has its own entry, which
+// Back and Forward bring again.
 const addressDelayMillis = 150;
 /** @type {ReturnType<typeof setTimeout> | undefined} */
 let addressUpdate;
+// The address as the page last read or wrote it: any other is the user's.
+let addressKnown = location.hash;
 
 function updateAddressNow() {
   clearTimeout(addressUpdate);
   addressUpdate = undefined;
-  history.replaceState(null, "", withProjector(lab.fragment(), display.projector));
+  if (location.hash === addressKnown) {
+    replaceAddress(withProjector(lab.fragment(), display.projector));
+  }
+}
+
+/** @param {string} address */
+function replaceAddress(address) {
+  history.replaceState(null, "", address);
+  addressKnown = location.hash;
 }
 
 // The projector's key stays in the address, with a bar or without one.
@@ -80,11 +93,23 @@ function keepAddress() {
   if (lab.state.opened && lab.state.shown !== null) {
     updateAddressNow();
   } else {
-    history.replaceState(null, "", withProjector("", display.projector) || location.pathname + location.search);
+    replaceAddress(withProjector("", display.projector) || location.pathname + location.search);
   }
 }
 const display = displayView(lab, keepAddress);
 guideView();
+
+// Another bar opened in the same tab; what the page was about to write of
+// the one before is dropped.
+addEventListener("hashchange", () => {
+  clearTimeout(addressUpdate);
+  addressUpdate = undefined;
+  addressKnown = location.hash;
+  const names = lab.state.materials.map((material) => material.name);
+  if (program !== null && readExerciseLink(location.hash, names) === null && lab.adoptFragment(location.hash)) {
+    selectTab(1, false);
+  }
+});
 
 lab.observe((state, changed) => {
   if (state.opened && state.shown !== null && (changed.has("shown") || changed.has("opened"))) {

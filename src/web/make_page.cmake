@@ -21,8 +21,9 @@ set(stylesheet [[<link rel="stylesheet" href="quendravo.css">]])
 set(scripts [[<script src="quendravo-web.js"></script>
 <script src="page.js"></script>]])
 # Opened from a folder, the split page cannot fetch its .wasm: it hands over
-# to the single file at once.
-set(folder_redirect [[<script>if (location.protocol === "file:") location.replace("quendravo.html");</script>]])
+# to the single file at once, with the bar its address gives.
+set(folder_redirect
+    [[<script>if (location.protocol === "file:") location.replace("quendravo.html" + location.hash);</script>]])
 string(CONFIGURE "${template}" page @ONLY)
 file(WRITE ${PAGE_DIR}/index.html "${page}")
 

@@ -31,12 +31,19 @@ export const texts = {
   /** @param {string} address */
   linkShown: (address) => `Link: ${address}`,
 
-  // Refusals of a link's own writing, before any number is read.
-  /** @param {string} piece */
-  badPercent: (piece) =>
-    `Il link non si legge: in «${piece}» il segno % va seguito da due cifre esadecimali che formino un carattere.`,
-  /** @param {string} piece */
-  nulInLink: (piece) => `Il link non si legge: «${piece}» contiene il carattere nullo (%00).`,
+  // Refusals of a link's own writing, before any number is read: the
+  // console's refusal of the piece as the link writes it, then what is wrong.
+  /** @param {string} refusal */
+  badPercent: (refusal) =>
+    `${refusal}. Nel link il segno % va seguito da due cifre esadecimali che formino un carattere.`,
+  /** @param {string} refusal */
+  nulInLink: (refusal) => `${refusal}. Nel link %00 è il carattere nullo, che nessun valore può contenere.`,
+
+  // A link's instants beyond those read.
+  /** @param {number} read @param {number} left */
+  instantsLeftOut: (read, left) =>
+    `Il link contiene ${read + left} istanti: si leggono solo i primi ${read}, ` +
+    (left === 1 ? "l'ultimo resta escluso." : `gli altri ${left} restano esclusi.`),
 
   // The dialogue view.
   sessionEnded: "Sessione terminata. Premi «Ricomincia» per iniziarne una nuova.",

@@ -21,7 +21,8 @@ find_program(QUENDRAVO_CHROMIUM NAMES chromium chromium-browser)
 if(EXISTS ${PROJECT_SOURCE_DIR}/node_modules/playwright-core AND QUENDRAVO_CHROMIUM)
   foreach(area_file IN ITEMS dialogue:page laboratory:page_lab picture:page_picture audit:page_audit exercises:page_exercises
                          screen:page_screen
-                         curve:page_curve)
+                         curve:page_curve
+                         robust:page_robust)
     string(REPLACE ":" ";" area_file ${area_file})
     list(GET area_file 0 area)
     list(GET area_file 1 file)

@@ -62,7 +62,8 @@ describe("a link's bar", () => {
     lab.adoptFragment("#B=abc&v=%zz&L=3");
     assert.deepEqual(textsOf(lab), { ...copperTexts, L: "3" });
     assert.equal(lab.state.refusals.B, 'refused "abc"');
-    assert.match(lab.state.refusals.v, /«%zz»/);
+    // The console's refusal of the piece as written, which names no more of it than a word typed.
+    assert.match(lab.state.refusals.v, /^refused "%zz"\. .*%/);
     assert.equal(lab.state.refusals.L, "");
   });
 
@@ -92,7 +93,37 @@ describe("a link's bar", () => {
       lab.state.instants.map((instant) => instant.value),
       [3],
     );
-    assert.match(lab.state.instantRefusal, /^refused "x"\n.*«%»/);
+    assert.match(lab.state.instantRefusal, /^refused "x"\nrefused "%"\. .*%/);
+  });
+
+  test("the instants past those read are left out, and one line says how many", () => {
+    const { lab } = startedLab();
+    const instants = (count) => Array.from({ length: count }, (_, i) => String(i + 1));
+    for (const [count, line] of [
+      [100, ""],
+      [101, "Il link contiene 101 istanti: si leggono solo i primi 100, l'ultimo resta escluso."],
+      [20000, "Il link contiene 20000 istanti: si leggono solo i primi 100, gli altri 19900 restano esclusi."],
+    ]) {
+      // A refused instant is one of those read.
+      lab.adoptFragment(`#t=x,${instants(count - 1).join(",")}`);
+      assert.deepEqual(
+        lab.state.instants.map((instant) => instant.text),
+        instants(99),
+      );
+      assert.equal(lab.state.instantRefusal, ['refused "x"', line].filter((text) => text !== "").join("\n"));
+    }
+  });
+
+  test("a link that gives nothing leaves the bar as it is", () => {
+    const { lab, seen } = startedLab();
+    lab.adoptFragment("#B=2&t=1");
+    const before = structuredClone(lab.state);
+    const told = seen.length;
+    for (const fragment of ["", "#", "#&&", "#=1"]) {
+      assert.equal(lab.adoptFragment(fragment), false, fragment);
+    }
+    assert.deepEqual(lab.state, before);
+    assert.equal(seen.length, told);
   });
 
   test("the fragment written gives back the bar and its instants", () => {

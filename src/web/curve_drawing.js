@@ -9,10 +9,6 @@ import { texts } from "./texts.js";
 /** @typedef {import("./bridge.js").Charging} Charging */
 /** @typedef {import("./bridge.js").Reading} Reading */
 
-// The drawing is as wide as its box, so that its text keeps its size on
-// every screen. Its margins and offsets are given for the 13 px text and
-// grow with the text the page's style gives it, as the projector's.
-const margin13 = { left: 64, right: 16, top: 22, bottom: 48 };
 // Head room above femmax, as a fraction of it.
 const voltHeadroom = 1.12;
 
@@ -88,6 +84,9 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   const frame = comparison.frame ?? curve;
   const ghosts = comparison.ghosts ?? [];
   const size = parseFloat(font) || 13;
+  // The drawing is as wide as its box, so that its text keeps its size on
+  // every screen; its margins and offsets, given for the 13 px text, grow
+  // with the text the page's style gives it, as the projector's.
   /** @param {number} at13 */
   const scaled = (at13) => (at13 * size) / 13;
   // A row of text apart from the next, their boxes clear of each other.
@@ -96,9 +95,13 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   /** @param {string} text */
   const widthOfText = (text) => text.length * size * 0.64;
   const { time: timeAxis, volts: voltAxis } = frame.axes;
-  const margin = Object.fromEntries(Object.entries(margin13).map(([side, at13]) => [side, scaled(at13)]));
-  // Room for the volts' widest tick label and, left of it, the axis's name turned on its side.
-  margin.left = Math.max(margin.left, scaled(30) + Math.max(...voltAxis.labels.map(widthOfText)));
+  const margin = {
+    // Room for the volts' widest tick label and, left of it, the axis's name turned on its side.
+    left: Math.max(scaled(64), scaled(30) + Math.max(...voltAxis.labels.map(widthOfText))),
+    right: scaled(16),
+    top: scaled(22),
+    bottom: scaled(48),
+  };
   const height = Math.round(Math.min(340, Math.max(220, width * 0.62)) + margin.top + margin.bottom - 70);
   const plotWidth = width - margin.left - margin.right;
   const plotHeight = height - margin.top - margin.bottom;

@@ -9,9 +9,6 @@ import { texts } from "./texts.js";
 /** @typedef {import("./bridge.js").Charging} Charging */
 /** @typedef {import("./bridge.js").Reading} Reading */
 
-// Margins of the plot in CSS pixels; the drawing is as wide as its box, so
-// that its text keeps its size on every screen.
-const margin = { left: 64, right: 16, top: 22, bottom: 48 };
 // Head room above femmax, as a fraction of it.
 const voltHeadroom = 1.12;
 
@@ -47,9 +44,16 @@ export function curveNotes(curve) {
   return curve.femmax < 0 ? [note("curve-note", texts.reversedPolarity)] : [];
 }
 
-// A label's width, roughly, at the marks' 12 px.
-/** @param {string} text */
-const labelWidth = (text) => text.length * 7.2 + 6;
+/** The curve's font as the page's style gives it, for the drawing to lay its text out by. */
+export function curveFont() {
+  return getComputedStyle(document.documentElement).getPropertyValue("--curve-font");
+}
+
+/** Left, top, right and bottom: the room a text takes. */
+/** @typedef {number[]} Box */
+
+/** @param {Box} a @param {Box} b */
+const overlaps = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 
 /** @param {Reading} reading */
 export function readingText(reading) {
@@ -75,15 +79,34 @@ let clipCount = 0;
  * @param {Curve} curve @param {Reading[]} readings @param {number} width
  * @param {CurvePicture | null} [previous]
  * @param {Comparison} [comparison]
+ * @param {string} [font] the picture's, as `curveFont` reads it
  * @returns {CurvePicture}
  */
-export function curvePicture(curve, readings, width, previous = null, comparison = {}) {
+export function curvePicture(curve, readings, width, previous = null, comparison = {}, font = curveFont()) {
   const frame = comparison.frame ?? curve;
   const ghosts = comparison.ghosts ?? [];
-  const height = Math.round(Math.min(340, Math.max(220, width * 0.62)));
+  const size = parseFloat(font) || 13;
+  // The drawing is as wide as its box, so that its text keeps its size on
+  // every screen; its margins and offsets, given for the 13 px text, grow
+  // with the text the page's style gives it, as the projector's.
+  /** @param {number} at13 */
+  const scaled = (at13) => (at13 * size) / 13;
+  // A row of text apart from the next, their boxes clear of each other.
+  const rowHeight = 1.25 * size;
+  // Wider than the system's sans serif writes most texts, so that what stands clear by it does.
+  /** @param {string} text */
+  const widthOfText = (text) => text.length * size * 0.64;
+  const { time: timeAxis, volts: voltAxis } = frame.axes;
+  const margin = {
+    // Room for the volts' widest tick label and, left of it, the axis's name turned on its side.
+    left: Math.max(scaled(64), scaled(30) + Math.max(...voltAxis.labels.map(widthOfText))),
+    right: scaled(16),
+    top: scaled(22),
+    bottom: scaled(48),
+  };
+  const height = Math.round(Math.min(340, Math.max(220, width * 0.62)) + margin.top + margin.bottom - 70);
   const plotWidth = width - margin.left - margin.right;
   const plotHeight = height - margin.top - margin.bottom;
-  const { time: timeAxis, volts: voltAxis } = frame.axes;
   const timeEnd = frame.times[frame.times.length - 1];
   // From 0 up past femmax, or, for a negative femmax, down past it.
   const voltEnds = [0, frame.femmax * voltHeadroom, ...voltAxis.ticks];
@@ -106,12 +129,13 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   // The labels of the time lines stand on the side away from femmax, where
   // the curve is not; femmax's just past the time constant, where neither
   // those labels nor the lines reach it on the narrowest plot.
-  const timeLabelAt = curve.femmax > 0 ? bottom - 8 : margin.top + 12;
+  const timeLabelAt = curve.femmax > 0 ? bottom - scaled(8) : margin.top + scaled(12);
 
   // To six digits, as they are written: a span that moved in its last bits
   // only (as r moves it) keeps the picture.
   const key = JSON.stringify([
     width,
+    font,
     ...[timeEnd, voltLow, voltHigh].map((end) => end.toPrecision(6)),
     timeAxis,
     voltAxis,
@@ -147,6 +171,9 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     beyond === null ? null : [beyond.beyond, beyond.at.toFixed(1)],
   ]);
   const unchanged = reused && previous.marksKey === marksKey;
+  // The room the marks' texts and the readings' take, for each next one to stand clear of.
+  /** @type {Box[]} */
+  let taken = [];
   // A point of the curve that moved by a tenth of a pixel (as r moves the
   // span in its last bits) moves the curve alone.
   let line = unchanged ? previous.line : null;
@@ -173,25 +200,27 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     timeAxis.ticks.forEach((tick, i) => {
       const at = x(tick);
       picture.append(svg("line", { class: "tick", x1: at, y1: bottom, x2: at, y2: bottom + 5 }));
-      picture.append(svg("text", { x: at, y: bottom + 19, "text-anchor": "middle" }, timeAxis.labels[i]));
+      picture.append(svg("text", { x: at, y: bottom + scaled(19), "text-anchor": "middle" }, timeAxis.labels[i]));
     });
     voltAxis.ticks.forEach((tick, i) => {
       const at = y(tick);
       picture.append(svg("line", { class: "tick", x1: margin.left - 5, y1: at, x2: margin.left, y2: at }));
-      picture.append(svg("text", { x: margin.left - 8, y: at + 4, "text-anchor": "end" }, voltAxis.labels[i]));
+      const label = { x: margin.left - scaled(8), y: at + scaled(4), "text-anchor": "end" };
+      picture.append(svg("text", label, voltAxis.labels[i]));
     });
     const middle = margin.top + plotHeight / 2;
     picture.append(
       svg(
         "text",
-        { x: margin.left + plotWidth / 2, y: height - 8, "text-anchor": "middle" },
+        { x: margin.left + plotWidth / 2, y: height - scaled(8), "text-anchor": "middle" },
         texts.timeAxis(timeAxis.power),
       ),
     );
+    const across = scaled(16);
     picture.append(
       svg(
         "text",
-        { x: 16, y: middle, transform: `rotate(-90 16 ${middle})`, "text-anchor": "middle" },
+        { x: across, y: middle, transform: `rotate(-90 ${across} ${middle})`, "text-anchor": "middle" },
         texts.voltAxis(voltAxis.power),
       ),
     );
@@ -200,57 +229,102 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   function drawMarks() {
     const plotArea = svg("g", { "clip-path": `url(#${clipId})` });
     marks.append(plotArea);
+    taken = [];
     // On fixed axes femmax, and a reading, may lie past the plot: they are clipped as the curve is.
     const femmaxAt = freeY(curve.femmax);
     plotArea.append(svg("line", { class: "reference femmax", x1: margin.left, y1: femmaxAt, x2: right, y2: femmaxAt }));
     const constantAt = x(curve.timeConstant);
-    plotArea.append(svg("text", { x: constantAt + 6, y: femmaxAt - 5 }, texts.femmaxMark));
+    label(plotArea, texts.femmaxMark, { x: constantAt + scaled(6), y: femmaxAt - scaled(5) });
     marks.append(
       svg("line", { class: "reference time-constant", x1: constantAt, y1: margin.top, x2: constantAt, y2: bottom }),
     );
-    marks.append(svg("text", { x: constantAt + 4, y: timeLabelAt }, texts.timeConstantMark));
-    const meaningAt = timeLabelAt + (curve.femmax > 0 ? -14 : 14);
+    const gap = scaled(4);
+    label(marks, texts.timeConstantMark, { x: constantAt + gap, y: timeLabelAt });
+    const step = curve.femmax > 0 ? -rowHeight : rowHeight;
     const tau = curve.marks.tau;
     const ddpMaxAt = x(curve.timeToDdpMax);
-    // Where the two lines stand too close for both whole labels, the per cent alone.
-    const roomy = ddpMaxAt - constantAt > 2 * labelWidth(texts.markPercent("99"));
-    const meaning = roomy ? texts.markPercent : texts.markPercentShort;
-    const tauLabel = { x: constantAt + 4, y: meaningAt, class: "mark-meaning", "data-mark": "tau" };
-    marks.append(svg("text", tauLabel, meaning(tau.wholePercent.text)));
+    /** @param {(percent: string) => string} meaning */
+    const fits = (meaning) =>
+      ddpMaxAt - constantAt > 2 * Math.max(widthOfText(meaning("99")), widthOfText(texts.ddpMaxMark)) + 3 * gap;
+    // Where the two lines stand too close for both whole labels, the per cent
+    // alone; closer still, t ddpmax's labels a row further from the axis.
+    const meaning = fits(texts.markPercent) ? texts.markPercent : texts.markPercentShort;
+    const ddpMaxRow = fits(meaning) ? 0 : 2;
+    const tauLabel = { x: constantAt + gap, y: timeLabelAt + step, class: "mark-meaning", "data-mark": "tau" };
+    label(marks, meaning(tau.wholePercent.text), tauLabel);
     marks.append(
       svg("line", { class: "reference ddpmax-time", x1: ddpMaxAt, y1: margin.top, x2: ddpMaxAt, y2: bottom }),
     );
-    marks.append(svg("text", { x: ddpMaxAt - 4, y: timeLabelAt, "text-anchor": "end" }, texts.ddpMaxMark));
+    const ddpMaxName = { x: ddpMaxAt - gap, y: timeLabelAt + ddpMaxRow * step, "text-anchor": "end" };
+    label(marks, texts.ddpMaxMark, ddpMaxName);
     const ddpMaxLabel = {
-      x: ddpMaxAt - 4,
-      y: meaningAt,
+      x: ddpMaxAt - gap,
+      y: timeLabelAt + (ddpMaxRow + 1) * step,
       "text-anchor": "end",
       class: "mark-meaning",
       "data-mark": "ddpmax",
     };
-    marks.append(svg("text", ddpMaxLabel, meaning(curve.marks.ddpmax.wholePercent.text)));
+    label(marks, meaning(curve.marks.ddpmax.wholePercent.text), ddpMaxLabel);
 
     drawGhosts(plotArea);
     const curveLine = svg("polyline", { class: "curve-line", "data-curve": "", points: curvePoints });
     plotArea.append(curveLine);
     markBeyond();
+    drawReadings(plotArea);
+    return curveLine;
+  }
 
-    readings.forEach((reading, i) => {
-      const cx = x(reading.instant.value);
-      const cy = freeY(reading.ddp.value);
-      const marker = svg("circle", { class: reading.clamped ? "reading clamped" : "reading", cx, cy, r: 5 });
-      marker.append(svg("title", {}, readingText(reading)));
+  /**
+   * A text, moved by steps of `away` until it stands clear of those before
+   * it, and the room it takes, for later ones to stand clear of.
+   * @param {SVGElement} parent @param {string} text @param {Record<string, string | number>} attributes
+   */
+  function label(parent, text, attributes, away = 0) {
+    while (away && taken.some((box) => overlaps(box, boxOf(text, attributes)))) {
+      attributes.y = Number(attributes.y) + away;
+    }
+    taken.push(boxOf(text, attributes));
+    parent.append(svg("text", attributes, text));
+  }
+
+  /** @param {string} text @param {Record<string, string | number>} attributes @returns {Box} */
+  function boxOf(text, { x: at, y: baseline, "text-anchor": anchor }) {
+    const left = Number(at) - (anchor === "end" ? widthOfText(text) : 0);
+    return [left, Number(baseline) - 0.95 * size, left + widthOfText(text), Number(baseline) + 0.26 * size];
+  }
+
+  /**
+   * Each reading's mark, its number beside it where no other text stands.
+   * One before 0 or past the curve's end is not on the curve: it is marked
+   * at the plot's edge, and its title says it lies outside the plot.
+   * @param {SVGElement} plotArea
+   */
+  function drawReadings(plotArea) {
+    const radius = scaled(5);
+    const spots = readings.map((reading) => {
+      const time = reading.instant.value;
+      const outside = !(time >= 0 && time <= timeEnd * 1.0001);
+      const cx = x(time);
+      const cy = outside
+        ? clamp(freeY(reading.ddp.value), bottom - radius, margin.top + radius)
+        : freeY(reading.ddp.value);
+      const marker = svg("circle", { class: reading.clamped ? "reading clamped" : "reading", cx, cy, r: radius });
+      marker.append(svg("title", {}, readingText(reading) + (outside ? texts.outsidePlot : "")));
       plotArea.append(marker);
-      const nearRight = cx > right - 20;
-      // Below the mark, unless a flat line at a negative femmax leaves no room above the time axis.
-      const label = {
-        x: nearRight ? cx - 9 : cx + 9,
-        y: curve.femmax > 0 ? cy + 16 : cy - 9,
+      taken.push([cx - radius, cy - radius, cx + radius, cy + radius]);
+      return [cx, cy];
+    });
+    spots.forEach(([cx, cy], i) => {
+      // Towards the wider part of the plot, clear of every text and mark before it.
+      const away = cy < margin.top + plotHeight / 2 ? rowHeight : -rowHeight;
+      const nearRight = cx > right - scaled(20);
+      const place = {
+        x: nearRight ? cx - scaled(9) : cx + scaled(9),
+        y: away > 0 ? cy + scaled(16) : cy - scaled(9),
         "text-anchor": nearRight ? "end" : "start",
       };
-      plotArea.append(svg("text", label, String(i + 1)));
+      label(plotArea, String(i + 1), place, away);
     });
-    return curveLine;
   }
 
   /** @param {Curve} drawn */
@@ -261,8 +335,6 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   /** Each kept curve, faint, its label at its end, clear of the labels before it. */
   /** @param {SVGElement} plotArea */
   function drawGhosts(plotArea) {
-    /** @type {number[]} */
-    const labelled = [];
     for (const [i, ghost] of ghosts.entries()) {
       const line = svg("polyline", { class: "ghost-line", "data-ghost": ghost.label, points: ghostPoints[i][1] });
       line.append(svg("title", {}, ghost.label));
@@ -271,18 +343,19 @@ export function curvePicture(curve, readings, width, previous = null, comparison
       const leaving = ghost.curve.volts.findIndex((volts) => volts > voltHigh || volts < voltLow);
       const last = leaving >= 0 ? leaving : ghost.curve.volts.length - 1;
       // One that leaves past the top is named in the margin above the plot.
-      let at =
+      const at =
         leaving >= 0 && curve.femmax > 0
-          ? margin.top - 6
-          : clamp(freeY(ghost.curve.volts[last]), bottom - 4, margin.top + 14) - 4;
-      while (labelled.some((taken) => Math.abs(taken - at) < 13)) {
-        at += 13;
-      }
-      labelled.push(at);
-      const endX = Math.min(freeX(ghost.curve.times[last]), right) - 4;
-      const anchor = endX - labelWidth(ghost.label) < margin.left ? "start" : "end";
-      const label = { x: anchor === "end" ? endX : endX + 8, y: at, "text-anchor": anchor, class: "ghost-label" };
-      marks.append(svg("text", label, ghost.label));
+          ? margin.top - scaled(6)
+          : clamp(freeY(ghost.curve.volts[last]), bottom - scaled(4), margin.top + scaled(14)) - scaled(4);
+      const endX = Math.min(freeX(ghost.curve.times[last]), right) - scaled(4);
+      const end = endX - widthOfText(ghost.label) >= margin.left;
+      const place = {
+        x: end ? endX : endX + scaled(8),
+        y: at,
+        "text-anchor": end ? "end" : "start",
+        class: "ghost-label",
+      };
+      label(marks, ghost.label, place, rowHeight);
     }
   }
 

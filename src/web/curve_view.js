@@ -2,7 +2,7 @@
 // cursor at the picture's time, the readings asked, the instant typed; a
 // click on the curve asks for a reading there, a drag moves the time.
 
-import { curveNotes, curvePicture, showNoCurve, widthOf } from "./curve_drawing.js";
+import { curveFont, curveNotes, curvePicture, showNoCurve, widthOf } from "./curve_drawing.js";
 import { byId, inputById, setAttributeTo, setText, svg } from "./dom.js";
 import { inputs } from "./lab_state.js";
 import { texts } from "./texts.js";
@@ -40,6 +40,8 @@ export function curveView(lab) {
   let cursor = null;
   /** @type {number | null} */
   let plotWidth = null;
+  /** @type {string | null} */
+  let font = null;
   let readingsShown = "";
 
   /** @param {LabState} state */
@@ -56,9 +58,10 @@ export function curveView(lab) {
       return;
     }
     plotWidth ??= widthOf(plot);
+    font ??= curveFont();
     const previous = drawn;
     const ghosts = state.kept.map((kept) => ({ curve: kept.curve, label: ghostLabel(kept.written, shown.report) }));
-    drawn = curvePicture(curve, shown.readings, plotWidth, previous, { frame: state.frame, ghosts });
+    drawn = curvePicture(curve, shown.readings, plotWidth, previous, { frame: state.frame, ghosts }, font);
     if (!drawn.unchanged || cursor === null) {
       cursor = svg("line", { class: "cursor" });
       drawn.marks.append(cursor);
@@ -131,10 +134,16 @@ export function curveView(lab) {
   new ResizeObserver(([entry]) => {
     const width = Math.floor(entry.contentRect.width);
     plotWidth = width > 0 ? Math.max(300, width) : null;
+    font = null;
     if (plotWidth !== null) {
       drawCurve(lab.state);
     }
   }).observe(plot);
+  // The projector's scheme enlarges the curve's text, on a screen whose width it may leave as it is.
+  new MutationObserver(() => {
+    font = null;
+    drawCurve(lab.state);
+  }).observe(document.documentElement, { attributeFilter: ["class"] });
 
   // The time under a pointer on the curve, or null off it.
   /** @param {MouseEvent} event */

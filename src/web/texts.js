@@ -96,6 +96,8 @@ export const texts = {
   labReading: (instant) => `t = ${instant} s: ddp = `,
   volts: " V",
   clamped: " (femmax raggiunta)",
+  // A reading before 0 or past the curve's end is marked at the edge, and says so.
+  outsidePlot: ", fuori dal grafico",
   yes: "sì",
   no: "no",
   /** @param {string} why */

@@ -71,7 +71,58 @@ function marksAndBar(page) {
   });
 }
 
+// The curve's texts that overlap another, each pair by their texts, and
+// those that stand outside the picture.
+function crowdedLabels(page) {
+  return page.evaluate(() => {
+    const picture = document.querySelector("#lab-plot svg").getBoundingClientRect();
+    const labels = [...document.querySelectorAll("#lab-plot svg text")].map((text) => ({
+      text: text.textContent,
+      box: text.getBoundingClientRect(),
+    }));
+    // Half a pixel of antialiasing is not an overlap.
+    const apart = (a, b) =>
+      a.right <= b.left + 0.5 || b.right <= a.left + 0.5 || a.bottom <= b.top + 0.5 || b.bottom <= a.top + 0.5;
+    const overlapping = labels.flatMap((one, i) =>
+      labels
+        .slice(i + 1)
+        .filter((other) => !apart(one.box, other.box))
+        .map((other) => `${one.text} / ${other.text}`),
+    );
+    const outside = labels
+      .filter(
+        ({ box }) =>
+          box.left < picture.left || box.right > picture.right || box.top < picture.top || box.bottom > picture.bottom,
+      )
+      .map(({ text }) => text);
+    return { overlapping, outside };
+  });
+}
+
 describe("the page's screens and its print", () => {
+  // Readings far apart, and readings at one point, before 0 and past the curve's end.
+  const bars = [
+    "B=0.5&v=10&L=4&rho=1.7e-8&r=0.01&t=3e-19",
+    "B=-0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=0,1e-19,6.9e-19,1e-18,1,-1e-19",
+    "B=0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=0,0,1.5e-19,1.6e-19,7e-19,1",
+  ];
+  const screens = [
+    { name: "a laptop, light", options: { ...laptop, colorScheme: "light" }, key: "" },
+    { name: "a phone, dark", options: { ...phone, colorScheme: "dark" }, key: "" },
+    { name: "a projector", options: projectorScreen, key: "&proiettore=1" },
+  ];
+  for (const screen of screens) {
+    test(`on ${screen.name}, no text of the curve overlaps another or leaves the picture`, async () => {
+      for (const bar of bars) {
+        const { page, problems, close } = await openLab(served, bar + screen.key, screen.options);
+        await nextFrame(page);
+        assert.deepEqual(await crowdedLabels(page), { overlapping: [], outside: [] }, bar);
+        assert.deepEqual(problems, []);
+        await close();
+      }
+    });
+  }
+
   test("a laptop's first screen holds the values, the curve and the picture; the picture agrees with its readouts; one printed page", async () => {
     const { page, problems, close } = await openLab(served, "B=-0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=3e-19,1", laptop);
     const placed = await boxesOnScreen(page, ["#controls", "#lab-plot svg", "[data-picture]", "[data-action=play]"]);

@@ -1,8 +1,9 @@
 // Measures the page, on demand (not a test): the time from a slider's input
 // event to the redrawn report and curve, over 200 moves; the frames of the
 // bar in motion, playing and paused; the page's size gzipped; the first
-// prompt and the first laboratory paint after loading; a slider's moves,
-// playing and the first laboratory paint again with the CPU slowed 4 times.
+// prompt and the first laboratory paint after loading; a class of 40 made
+// with its key; a slider's moves, playing, the first laboratory paint and
+// the class again with the CPU slowed 4 times.
 //
 //   node tests/web/page_benchmark.mjs build-web/web
 //
@@ -154,6 +155,45 @@ async function playing(rate = 1) {
   return { frames, scriptPerFrameMillis, pausedScriptMillis };
 }
 
+// A class of 40 made, from the click on "make" to its key laid out, with
+// every quantity and two instants asked: five times, each on a new code.
+async function classOf40(rate = 1) {
+  const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+  await page.goto(`${origin}/`);
+  await page.click("#tab-exercises");
+  await page.waitForFunction(() => document.querySelectorAll("[name=material] option").length > 1);
+  for (const box of await page.$$("[name=ask]")) {
+    await box.check();
+  }
+  await page.fill("[name=askInstants]", "1τ, 2e-19");
+  await page.fill("[name=variants]", "40");
+  await slowDown(page, rate);
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    await page.fill("[name=classCode]", `4B-${i}`);
+    times.push(
+      await page.evaluate(
+        () =>
+          new Promise((resolve) => {
+            const start = performance.now();
+            document.querySelector("[data-action=make]").click();
+            const done = () => {
+              if (document.querySelectorAll("tr[data-variant]").length === 40) {
+                void document.body.getBoundingClientRect();
+                resolve(performance.now() - start);
+              } else {
+                requestAnimationFrame(done);
+              }
+            };
+            done();
+          }),
+      ),
+    );
+  }
+  await page.close();
+  return times;
+}
+
 // Chromium's CPU slowed `rate` times, as on a school's Chromebook.
 async function slowDown(page, rate) {
   const session = await page.context().newCDPSession(page);
@@ -168,17 +208,20 @@ async function slowedFourTimes() {
   const update = await sliderMoves(4);
   const motion = await playing(4);
   const paints = await firstPaints(4);
+  const exercises = await classOf40(4);
   return {
     sliderUpdateMillis: summary(update),
     frameIntervalMillis: summary(motion.frames),
     playingScriptMillisPerFrame: Number(motion.scriptPerFrameMillis.toFixed(3)),
     firstLabPaintMillis: summary(paints.lab),
+    classOf40Millis: summary(exercises),
   };
 }
 
 const update = await sliderMoves();
 const motion = await playing();
 const paints = await firstPaints();
+const exercises = await classOf40();
 const slowed = await slowedFourTimes();
 const gzipped = Object.fromEntries(
   pageFiles.map((file) => [file, gzipSync(readFileSync(path.join(pageDir, file)), { level: 9 }).length]),
@@ -193,6 +236,7 @@ console.log(
       pausedScriptMillisIn2Seconds: Number(motion.pausedScriptMillis.toFixed(3)),
       firstPromptMillis: summary(paints.prompt),
       firstLabPaintMillis: summary(paints.lab),
+      classOf40Millis: summary(exercises),
       gzipBytes: { ...gzipped, total },
       cpuSlowedFourTimes: slowed,
     },

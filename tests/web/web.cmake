@@ -35,6 +35,8 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/node_modules/playwright-core AND QUENDRAVO_CHROM
         "QUENDRAVO_PAGE_DIR=${CMAKE_BINARY_DIR}/web;QUENDRAVO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/page-test;QUENDRAVO_CHROMIUM=${QUENDRAVO_CHROMIUM};QUENDRAVO_TRANSCRIPTS_DIR=${CMAKE_CURRENT_SOURCE_DIR}/transcripts"
         LABELS "browser;slow")
   endforeach()
+  # Its bounds are times on this machine: it runs alone, not beside the other browsers.
+  set_tests_properties(page-robust PROPERTIES RUN_SERIAL TRUE)
 else()
   message(STATUS "Page tests left out: they need chromium and playwright-core (npm ci)")
 endif()

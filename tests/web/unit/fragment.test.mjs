@@ -130,9 +130,10 @@ describe("a link of any length", () => {
         [read, left, values, given],
         name,
       );
-      // A pass over ten megabytes takes tens of milliseconds; a second pass
-      // for each piece would take minutes.
-      assert.ok(took < 2000, `${name}: ${took} ms`);
+      // A pass over ten megabytes takes a few hundred milliseconds, a few
+      // seconds on two cores shared with the browser's tests; a second pass
+      // for each piece would take hours.
+      assert.ok(took < 10000, `${name}: ${took} ms`);
     }
   });
 });

@@ -227,6 +227,8 @@ export function teacherView(box, programOf) {
     const headRow = element("thead");
     headRow.append(head);
     table.append(element("caption", {}, `${e.keyTitle}: ${settings.code}`), headRow, body);
+    // Printed, the text shrinks with the columns, so that every answer stays on the page.
+    table.style.setProperty("--key-columns", String(columns.length + list[0].answers.length));
     key.replaceChildren(element("h2", { id: "exercise-key-title" }, e.keyTitle), table);
   };
 

@@ -200,3 +200,48 @@ describe("a class of five", () => {
     await small.close();
   });
 });
+
+describe("the printed key", () => {
+  test("every column on the A4 page, however many instants are asked, and no number broken", async () => {
+    const { page, problems, close } = await openPage(served);
+    await page.click("#tab-exercises");
+    await page.waitForFunction(() => document.querySelectorAll("[name=material] option").length > 1);
+    for (const box of await page.$$("[name=ask]")) {
+      await box.check();
+    }
+    await page.fill("[name=variants]", "3");
+    await page.fill("[name=classCode]", "4B");
+    await page.check("[name=reverse][value=B]");
+    await page.check("[name=reverse][value=v]");
+    await page.evaluate(() => {
+      window.print = () => {};
+    });
+    // A4 landscape less its margins of 10 mm, at 96 pixels to the inch.
+    const pageWidth = Math.floor(((297 - 20) / 25.4) * 96);
+    for (const instants of ["", "1τ, 2e-19, 0.5τ", "1τ, 2e-19, 0.5τ, 2τ, 3τ, 4τ"]) {
+      await page.fill("[name=askInstants]", instants);
+      await page.click("[data-action=make]");
+      await page.waitForFunction(() => document.querySelectorAll("tr[data-variant]").length === 3);
+      await page.click("[data-action=print-key]");
+      await page.emulateMedia({ media: "print" });
+      await page.setViewportSize({ width: pageWidth, height: 700 });
+      const printed = await page.$eval(".exercise-key table", (table) => ({
+        width: table.getBoundingClientRect().width,
+        // A number broken in two stands on two lines.
+        broken: [...table.querySelectorAll("tbody td")]
+          .filter((cell) => {
+            const text = document.createRange();
+            text.selectNodeContents(cell);
+            return new Set([...text.getClientRects()].map((line) => Math.round(line.top))).size > 1;
+          })
+          .map((cell) => cell.textContent),
+      }));
+      assert.ok(printed.width <= pageWidth, `${instants}: ${printed.width} px on a page of ${pageWidth}`);
+      assert.deepEqual(printed.broken, [], instants);
+      await page.emulateMedia({ media: null });
+      await page.setViewportSize({ width: 1280, height: 720 });
+    }
+    assert.deepEqual(problems, []);
+    await close();
+  });
+});

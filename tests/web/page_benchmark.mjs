@@ -15,6 +15,7 @@ import { gzipSync } from "node:zlib";
 
 import { chromium } from "playwright-core";
 
+import { fillClassForm } from "./page_lab_support.mjs";
 import { serve } from "./page_support.mjs";
 
 const pageDir = path.resolve(process.argv[2] ?? "build-web/web");
@@ -160,13 +161,7 @@ async function playing(rate = 1) {
 async function classOf40(rate = 1) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
   await page.goto(`${origin}/`);
-  await page.click("#tab-exercises");
-  await page.waitForFunction(() => document.querySelectorAll("[name=material] option").length > 1);
-  for (const box of await page.$$("[name=ask]")) {
-    await box.check();
-  }
-  await page.fill("[name=askInstants]", "1τ, 2e-19");
-  await page.fill("[name=variants]", "40");
+  await fillClassForm(page, { instants: "1τ, 2e-19", variants: 40, code: "4B" });
   await slowDown(page, rate);
   const times = [];
   for (let i = 0; i < 5; ++i) {

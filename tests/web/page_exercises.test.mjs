@@ -9,7 +9,7 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { consoleOutput, consoleReport, phone, waitForLab } from "./page_lab_support.mjs";
+import { consoleOutput, consoleReport, fillClassForm, phone, waitForLab } from "./page_lab_support.mjs";
 import { openPage, outputDir, startPageServer } from "./page_support.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
@@ -33,15 +33,13 @@ after(async () => {
 });
 
 async function makeClass(page) {
-  await page.click("#tab-exercises");
-  await page.waitForFunction(() => document.querySelectorAll("[name=material] option").length > 1);
-  for (const key of ["baseArea", "distanceToDdpMax", "timeToDdpMax"]) {
-    await page.check(`[name=ask][value=${key}]`);
-  }
-  await page.fill("[name=askInstants]", "1τ, 0.5 tau");
-  await page.fill("[name=variants]", "5");
-  await page.fill("[name=classCode]", "4B/fisica");
-  await page.check("[name=reverse][value=B]");
+  await fillClassForm(page, {
+    check: ["baseArea", "distanceToDdpMax", "timeToDdpMax"],
+    instants: "1τ, 0.5 tau",
+    variants: 5,
+    code: "4B/fisica",
+    reversible: ["B"],
+  });
   await page.click("[data-action=make]");
   await page.waitForFunction(() => document.querySelectorAll("tr[data-variant]").length === 5);
 }
@@ -204,15 +202,7 @@ describe("a class of five", () => {
 describe("the printed key", () => {
   test("every column on the A4 page, however many instants are asked, and no number broken", async () => {
     const { page, problems, close } = await openPage(served);
-    await page.click("#tab-exercises");
-    await page.waitForFunction(() => document.querySelectorAll("[name=material] option").length > 1);
-    for (const box of await page.$$("[name=ask]")) {
-      await box.check();
-    }
-    await page.fill("[name=variants]", "3");
-    await page.fill("[name=classCode]", "4B");
-    await page.check("[name=reverse][value=B]");
-    await page.check("[name=reverse][value=v]");
+    await fillClassForm(page, { variants: 3, code: "4B", reversible: ["B", "v"] });
     await page.evaluate(() => {
       window.print = () => {};
     });

@@ -1,6 +1,6 @@
 // What the laboratory's tests share: the laboratory opened on a link, what
 // it shows, the console's own reading to compare with, the picture's marks
-// and its time slider.
+// and its time slider; and, for the exercises, the teacher's form filled.
 
 import { execFileSync } from "node:child_process";
 import path from "node:path";
@@ -94,4 +94,24 @@ export async function setTimeSlider(page, position) {
     },
     position,
   );
+}
+
+// The teacher's form filled, once the module has handed the materials over:
+// the questions named checked (every one when none is named) beside those
+// checked already, the instants, the number of variants, the class code and
+// the signs that may be reversed ("B", "v").
+export async function fillClassForm(page, { check = [], instants = "", variants, code, reversible = [] }) {
+  await page.click("#tab-exercises");
+  await page.waitForFunction(() => document.querySelectorAll("[name=material] option").length > 1);
+  for (const box of await page.$$("[name=ask]")) {
+    if (check.length === 0 || check.includes(await box.getAttribute("value"))) {
+      await box.check();
+    }
+  }
+  await page.fill("[name=askInstants]", instants);
+  await page.fill("[name=variants]", String(variants));
+  await page.fill("[name=classCode]", code);
+  for (const sign of reversible) {
+    await page.check(`[name=reverse][value=${sign}]`);
+  }
 }

@@ -40,8 +40,19 @@ async function makeClass(page) {
     code: "4B/fisica",
     reversible: ["B"],
   });
-  await page.click("[data-action=make]");
-  await page.waitForFunction(() => document.querySelectorAll("tr[data-variant]").length === 5);
+  // From the click to the key of five in the page, timed there.
+  return page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const start = performance.now();
+        document.querySelector("[data-action=make]").click();
+        const done = () =>
+          document.querySelectorAll("tr[data-variant]").length === 5
+            ? resolve(performance.now() - start)
+            : requestAnimationFrame(done);
+        done();
+      }),
+  );
 }
 
 function keyOf(page) {
@@ -74,9 +85,8 @@ describe("a class of five", () => {
     assert.equal(await page.isVisible("#lab-readings"), false);
     await page.click("[data-action=hide-results]");
     assert.equal(await visible(), true);
-    const made = Date.now();
-    await makeClass(page);
-    assert.ok(Date.now() - made < 5000);
+    const madeIn = await makeClass(page);
+    assert.ok(madeIn < 2000, `${madeIn} ms`);
     key = await keyOf(page);
     assert.equal(await page.locator("#view-exercises [data-quantity]").count(), 0);
     assert.equal(new Set(key.map((row) => row.values.join(" "))).size, 5);

@@ -103,10 +103,13 @@ export async function setTimeSlider(page, position) {
 export async function fillClassForm(page, { check = [], instants = "", variants, code, reversible = [] }) {
   await page.click("#tab-exercises");
   await page.waitForFunction(() => document.querySelectorAll("[name=material] option").length > 1);
-  for (const box of await page.$$("[name=ask]")) {
-    if (check.length === 0 || check.includes(await box.getAttribute("value"))) {
+  if (check.length === 0) {
+    for (const box of await page.$$("[name=ask]")) {
       await box.check();
     }
+  }
+  for (const key of check) {
+    await page.check(`[name=ask][value=${key}]`);
   }
   await page.fill("[name=askInstants]", instants);
   await page.fill("[name=variants]", String(variants));

@@ -64,7 +64,7 @@ const decoder = new TextDecoder();
  * @param {string} json
  * @returns {any}
  */
-export function parseRecord(json) {
+function parseRecord(json) {
   // Most records hold no such number, and a reviver costs a call for every
   // member: a curve's record has hundreds.
   if (!json.includes('"NaN"') && !json.includes('Infinity"')) {

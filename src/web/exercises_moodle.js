@@ -13,7 +13,7 @@ import { texts } from "./texts.js";
  * in a name.
  * @param {string} code
  */
-export function categoryPath(code) {
+function categoryPath(code) {
   return `$course$/top/${code.replaceAll("/", "//")}`;
 }
 

@@ -11,15 +11,7 @@ import { texts } from "./texts.js";
 /** @typedef {import("./bridge.js").ClassSettings} ClassSettings */
 /** @typedef {import("./bridge.js").VariantRecord} VariantRecord */
 
-export const askable = [
-  "baseArea",
-  "resistance",
-  "femmax",
-  "capacitance",
-  "distanceToDdpMax",
-  "timeToDdpMax",
-  "timeConstant",
-];
+const askable = ["baseArea", "resistance", "femmax", "capacitance", "distanceToDdpMax", "timeToDdpMax", "timeConstant"];
 const askedFirst = ["resistance", "femmax", "capacitance", "timeConstant"];
 
 /**

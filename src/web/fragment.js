@@ -8,7 +8,7 @@
 export const instantsRead = 100;
 
 // The projector's scheme, kept in the address beside the bar.
-export const projectorKey = "proiettore";
+const projectorKey = "proiettore";
 
 /**
  * A value of the fragment: its decoded text, or the raw piece and why it
@@ -30,7 +30,7 @@ export const projectorKey = "proiettore";
  * @param {string} raw
  * @returns {Piece}
  */
-export function decodePiece(raw) {
+function decodePiece(raw) {
   let text;
   try {
     // Without a % there is nothing to decode, and a long link is mostly that.

@@ -74,6 +74,27 @@ function parseRecord(json) {
 }
 
 /**
+ * A curve's points come as the unsigned integers of their floats' bits, which the program writes
+ * exactly and quickly: read here as the numbers they are.
+ * @template {{ charging: { curve: any } }} T
+ * @param {T} record
+ * @returns {T}
+ */
+function withCurvePoints(record) {
+  const curve = record.charging.curve;
+  if (curve !== null) {
+    const { timeBits, voltBits, ...rest } = curve;
+    record.charging.curve = { ...rest, times: floatsOf(timeBits), volts: floatsOf(voltBits) };
+  }
+  return record;
+}
+
+/** @param {number[]} bits */
+function floatsOf(bits) {
+  return Array.from(new Float32Array(Uint32Array.from(bits).buffer));
+}
+
+/**
  * @param {QuendravoModule} module
  * @param {number} pointer a record the module handed over, freed here
  */
@@ -144,7 +165,7 @@ export async function startLabProgram() {
     },
     snap: (value) => taken(module, module._quendravo_lab_snap(value)),
     materials: () => taken(module, module._quendravo_lab_materials()),
-    evaluate: (bar) => taken(module, module._quendravo_lab_evaluate(...values(bar))),
+    evaluate: (bar) => withCurvePoints(taken(module, module._quendravo_lab_evaluate(...values(bar)))),
     readingAt: (bar, instant) => taken(module, module._quendravo_lab_reading(...values(bar), instant)),
     momentAt(bar, time) {
       const { quantities, clamped } = taken(module, module._quendravo_lab_moment(...values(bar), time));
@@ -190,7 +211,7 @@ export function startRun(handlers) {
   return createQuendravo({
     page: {
       ...handlers,
-      bar: (record) => handlers.bar(parseRecord(record)),
+      bar: (record) => handlers.bar(withCurvePoints(parseRecord(record))),
       reading: (record) => handlers.reading(parseRecord(record)),
     },
   });

@@ -1,10 +1,14 @@
 #include "web/json_record.hpp"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "model/bits_as.hpp"
 
 namespace quendravo::web {
 
@@ -76,6 +80,15 @@ std::string jsonRecord(const std::span<const JsonMember> members) {
 std::string jsonNumbers(const std::span<const float> values) {
     return joined(values, '[', ']',
                   [](std::string& json, const float value) { json += jsonNumber(static_cast<double>(value)); });
+}
+
+std::string jsonFloatBits(const std::span<const float> values) {
+    return joined(values, '[', ']', [](std::string& json, const float value) {
+        constexpr std::size_t kLongest = 10;
+        std::array<char, kLongest> digits{};
+        const auto end = std::to_chars(digits.begin(), digits.end(), bitsAs<std::uint32_t>(value)).ptr;
+        json.append(digits.begin(), end);
+    });
 }
 
 std::string jsonArray(const std::span<const std::string> elements) {

@@ -24,6 +24,10 @@ std::string jsonString(std::string_view text);
 std::string jsonFlag(bool value);
 std::string jsonRecord(std::span<const JsonMember> members);
 std::string jsonNumbers(std::span<const float> values);
+// Each float as the unsigned integer of its IEEE 754 bits: exact, and with
+// no decimal digits to work out, for the hundreds of a curve's points that
+// every move of a control hands over.
+std::string jsonFloatBits(std::span<const float> values);
 std::string jsonArray(std::span<const std::string> elements);
 
 // The text as a C string the page frees once it has read it (with the

@@ -76,8 +76,8 @@ std::string curveRecord(const BarQuantities& bar) {
     const std::array marks{JsonMember{"tau", markRecord(bar, timeConstantOf(bar))},
                            JsonMember{"ddpmax", markRecord(bar, bar.timeToDdpMax)}};
     const std::array members{
-        JsonMember{"times", jsonNumbers(times)},
-        JsonMember{"volts", jsonNumbers(volts)},
+        JsonMember{"timeBits", jsonFloatBits(times)},
+        JsonMember{"voltBits", jsonFloatBits(volts)},
         JsonMember{"femmax", jsonNumber(static_cast<double>(bar.femmax))},
         JsonMember{"timeToDdpMax", jsonNumber(static_cast<double>(bar.timeToDdpMax))},
         JsonMember{"timeConstant", jsonNumber(static_cast<double>(timeConstantOf(bar)))},

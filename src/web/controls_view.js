@@ -85,6 +85,7 @@ export function controlsView(lab, copyLink) {
     });
     const slide = () => lab.slideValue(input.key, Number(slider.value), input.low);
     slider.addEventListener("input", slide);
+    slider.addEventListener("change", () => lab.slideEnded());
     slider.addEventListener("keydown", (event) => {
       const decade = { PageUp: 1, PageDown: -1 }[event.key];
       if (decade !== undefined) {
@@ -92,6 +93,7 @@ export function controlsView(lab, copyLink) {
         const moved = Number(slider.value) + decade * stops;
         slider.value = String(Math.min(Math.max(moved, 0), Number(slider.max)));
         slide();
+        lab.slideEnded();
       }
     });
     box.append(control);

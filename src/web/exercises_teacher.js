@@ -44,7 +44,7 @@ export function questionName(variant, key) {
 /** @param {VariantRecord} variant */
 export function solutionOf(variant) {
   const list = element("dl", { class: "report" });
-  reportList(list, false)(variant.worked);
+  reportList(list, false).draw(variant.worked);
   for (const instant of variant.instants) {
     list.append(
       element("dt", {}, texts.exercises.instantName(instant.amount, instant.ofTau, instant.instant.text)),

@@ -58,6 +58,7 @@ export const playSeconds = 4;
  * @property {Kept[]} kept the curves kept to compare with, the oldest first
  * @property {import("./bridge.js").Curve | null} frame the curve whose axes stay, while the axes are fixed
  * @property {boolean} resultsHidden whether every computed value is hidden, for a prediction first
+ * @property {boolean} sliding whether a slider is being dragged: what is off screen may catch up once it rests
  */
 
 /** A curve kept to compare with, and the written inputs of its bar. */
@@ -116,6 +117,7 @@ export function createLab(programOf) {
     kept: [],
     frame: null,
     resultsHidden: false,
+    sliding: false,
   };
   /** @type {Observer[]} */
   const observers = [];
@@ -181,11 +183,12 @@ export function createLab(programOf) {
   };
 
   /** @param {InputKey} key @param {Entry} entry */
-  const setEntry = (key, entry) =>
+  const setEntry = (key, entry, sliding = false) =>
     update({
       entries: { ...state.entries, [key]: entry },
       refusals: { ...state.refusals, [key]: "" },
       drafts: { ...state.drafts, [key]: undefined },
+      sliding,
     });
 
   return {
@@ -269,7 +272,13 @@ export function createLab(programOf) {
       const read = program().slide(position, lowDecade);
       const reversed = inputs.find((input) => input.key === key)?.signed && state.entries[key].value < 0;
       const signed = reversed ? program().snap(-read.value) : read;
-      setEntry(key, { text: signed.text, value: signed.value });
+      setEntry(key, { text: signed.text, value: signed.value }, true);
+    },
+    /** The slider let go. */
+    slideEnded() {
+      if (state.sliding) {
+        update({ sliding: false });
+      }
     },
     /** @param {InputKey} key @param {string} text */
     chooseValue(key, text) {

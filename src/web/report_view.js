@@ -157,8 +157,9 @@ function timeConstantNote(q) {
 /**
  * The report's rows in `box`, and what fills them from a report: the laboratory's, with its
  * data-quantity hooks and the curve's marks, or an exercise's worked solution, which has none of them.
+ * `drawnNow` says which rows to fill (by their `dd`); the others keep what they show.
  * @param {HTMLElement} box @param {boolean} hooks
- * @returns {(q: Report, marks?: Marks | null) => void}
+ * @returns {{ details: HTMLElement[], draw: (q: Report, marks?: Marks | null, drawnNow?: (detail: HTMLElement) => boolean) => void }}
  */
 export function reportList(box, hooks) {
   const elements = rows.map((row) => {
@@ -181,11 +182,15 @@ export function reportList(box, hooks) {
     detail.append(formula, " = ", result, why, reading);
     box.append(term, detail);
     const numbers = /** @type {Array<[MathNode, string]> | null} */ (null);
-    return { row, formula, value, why, reading, numbers, readingKey: "" };
+    return { row, detail, formula, value, why, reading, numbers, readingKey: "" };
   });
-  return (q, marks = null) => {
+  /** @param {Report} q @param {Marks | null} marks @param {(detail: HTMLElement) => boolean} drawnNow */
+  const draw = (q, marks = null, drawnNow = () => true) => {
     for (const element of elements) {
-      const { row, formula, value, why, reading } = element;
+      const { row, detail, formula, value, why, reading } = element;
+      if (!drawnNow(detail)) {
+        continue;
+      }
       // Typeset once; then only its numbers are written again.
       if (element.numbers === null) {
         slots = [];
@@ -212,23 +217,76 @@ export function reportList(box, hooks) {
       }
     }
   };
+  return { details: elements.map((element) => element.detail), draw };
 }
 
-/** @param {Lab} lab */
+// How far beyond the screen's edges a row counts as on it: more than a frame's scrolling, so that
+// a row that comes on screen during a drag has caught up before it shows.
+const nearMargin = "96px";
+
+/**
+ * The laboratory's report. While a slider is dragged, each move lays out again only the rows on
+ * screen or near it; the others catch up as soon as the page is idle, the slider is let go, the
+ * page is printed or they come near the screen, so that nothing shown ever disagrees with the controls.
+ * @param {Lab} lab
+ */
 export function reportView(lab) {
-  const draw = reportList(byId("report"), true);
+  const { details, draw } = reportList(byId("report"), true);
   const note = byId("time-constant-note");
   let noteWritten = "";
-  lab.observe((state, changed) => {
-    const q = state.shown?.report;
-    if (!changed.has("shown") || q === undefined || state.shown === null) {
+  /** @type {Map<Element, boolean>} whether each row (and the note) is near the screen, once known */
+  const near = new Map();
+  const isNear = (/** @type {Element} */ element) => near.get(element) !== false;
+  // Whether some row shows a report older than the state's.
+  let behind = false;
+  let catchUpAsked = false;
+
+  /** @param {boolean} all */
+  const drawShown = (all) => {
+    const shown = lab.state.shown;
+    if (shown === null) {
       return;
     }
-    draw(q, state.shown.charging.curve?.marks ?? null);
+    const q = shown.report;
+    const drawnNow = all ? () => true : isNear;
+    draw(q, shown.charging.curve?.marks ?? null, drawnNow);
+    behind = !all && (details.some((detail) => !isNear(detail)) || !isNear(note));
     const noteKey = `${q.rho.text} ${q.timeConstant.text}`;
-    if (noteKey !== noteWritten) {
+    if (drawnNow(note) && noteKey !== noteWritten) {
       noteWritten = noteKey;
       note.replaceChildren(...timeConstantNote(q));
+    }
+  };
+  const catchUp = () => {
+    catchUpAsked = false;
+    if (behind) {
+      drawShown(true);
+    }
+  };
+  // Safari has no idle callback; a short timer does its work there.
+  const whenIdle = globalThis.requestIdleCallback ?? ((/** @type {() => void} */ work) => setTimeout(work, 50));
+
+  const watch = new IntersectionObserver(
+    (entries) => {
+      for (const entry of entries) {
+        near.set(entry.target, entry.isIntersecting);
+      }
+      catchUp();
+    },
+    { rootMargin: nearMargin },
+  );
+  [...details, note].forEach((element) => watch.observe(element));
+  addEventListener("beforeprint", catchUp);
+
+  lab.observe((state, changed) => {
+    if (changed.has("shown") && state.shown !== null) {
+      drawShown(!state.sliding);
+      if (behind && !catchUpAsked) {
+        catchUpAsked = true;
+        whenIdle(catchUp, { timeout: 250 });
+      }
+    } else if (changed.has("sliding") && !state.sliding) {
+      catchUp();
     }
   });
 }

@@ -9,6 +9,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import {
+  consoleOutput,
   consoleReport,
   openLab,
   phone,
@@ -140,6 +141,54 @@ describe("the laboratory's values are the console's", () => {
     assert.match(await flat.page.textContent("#lab-plot"), /^Nessuna curva da disegnare: .* non hanno valore\.$/);
     assert.match(await flat.page.textContent("#report dd:has([data-quantity=resistance]) .why"), /divisione per zero/);
     await flat.close();
+  });
+
+  test("a slider dragged: the rows on screen follow each move, the others catch up at rest and on release", async () => {
+    const { page, problems, close } = await openLab(served, "B=0.5", { viewport: { width: 1200, height: 900 } });
+    const expectedFor = (rho) => consoleReport(consoleOutput(["0.5", "10", "2", rho, "0.01"], [])).quantities;
+    // One move of ρ's slider (which changes the times at the report's foot), as a drag makes it (input, with no change until it is let go), and the
+    // report as the same task leaves it.
+    const move = (step, release) =>
+      page.evaluate(
+        ([by, letGo]) => {
+          const slider = document.querySelector("#field-rho + input[type=range]");
+          slider.value = String(Number(slider.value) + by);
+          slider.dispatchEvent(new Event("input", { bubbles: true }));
+          if (letGo) {
+            slider.dispatchEvent(new Event("change", { bubbles: true }));
+          }
+          const rows = [...document.querySelectorAll("#report [data-quantity]")].map((value) => {
+            const box = value.getBoundingClientRect();
+            return { key: value.dataset.quantity, text: value.textContent, onScreen: box.bottom <= innerHeight };
+          });
+          return { rho: document.querySelector("[name=rho]").value, rows };
+        },
+        [step, release],
+      );
+    const dragged = await move(1, false);
+    const expected = expectedFor(dragged.rho);
+    const onScreen = dragged.rows.filter((row) => row.onScreen && row.key in expected);
+    assert.ok(onScreen.length >= 1 && onScreen.length < dragged.rows.length, JSON.stringify(dragged.rows));
+    for (const row of onScreen) {
+      assert.equal(row.text, expected[row.key], row.key);
+    }
+    // At rest, with the slider still held.
+    await page.waitForFunction(
+      (text) => document.querySelector("[data-quantity=timeToDdpMax]").textContent === text,
+      expected.timeToDdpMax,
+    );
+    const atRest = await shownQuantities(page);
+    for (const quantity of reportQuantities) {
+      assert.equal(atRest[quantity], expected[quantity], quantity);
+    }
+
+    const released = await move(1, true);
+    const expectedReleased = expectedFor(released.rho);
+    for (const row of released.rows.filter((each) => each.key in expectedReleased)) {
+      assert.equal(row.text, expectedReleased[row.key], `${row.key} on release`);
+    }
+    assert.deepEqual(problems, []);
+    await close();
   });
 });
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -86,8 +86,9 @@ std::string jsonFloatBits(const std::span<const float> values) {
     return joined(values, '[', ']', [](std::string& json, const float value) {
         constexpr std::size_t kLongest = 10;
         std::array<char, kLongest> digits{};
-        const auto end = std::to_chars(digits.begin(), digits.end(), bitsAs<std::uint32_t>(value)).ptr;
-        json.append(digits.begin(), end);
+        const std::to_chars_result converted =
+            std::to_chars(digits.data(), digits.data() + digits.size(), bitsAs<std::uint32_t>(value));
+        json.append(digits.data(), static_cast<std::size_t>(converted.ptr - digits.data()));
     });
 }
 

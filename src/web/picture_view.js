@@ -39,14 +39,33 @@ function arrow(x1, y1, x2, y2, className) {
   return group;
 }
 
+// The largest the picture's text is drawn (the projector's), for the field's marks to stand clear of it.
+const labelSize = 16;
+
+/** Left, top, right and bottom: the room a text takes. */
+/** @typedef {number[]} Box */
+
 /**
- * @param {SVGElement} picture @param {number} field
- * @param {number} side where the forces are written @param {number} length the bar's, as drawn
+ * The room a label takes at `labelSize`, a little wider than the system's sans serif writes it.
+ * @param {Record<string, string | number>} attributes @param {string} text @returns {Box}
  */
-function drawField(picture, field, side, length) {
+function labelBox({ x, y, "text-anchor": anchor }, text) {
+  const width = text.length * labelSize * 0.62;
+  const left = Number(x) - (anchor === "end" ? width : anchor === "middle" ? width / 2 : 0);
+  return [left, Number(y) - 0.8 * labelSize, left + width, Number(y) + 0.25 * labelSize];
+}
+
+/**
+ * @param {SVGElement} group @param {number} field
+ * @param {number} side where the forces are written @param {number} length the bar's, as drawn
+ * @param {Box[]} labels the room the picture's labels take
+ */
+function drawField(group, field, side, length, labels) {
   if (field === 0 || Number.isNaN(field)) {
     return;
   }
+  // A mark's own room, a pixel or two around its ink.
+  const reach = 6;
   for (let column = 0; column < 8; ++column) {
     for (let row = 0; row < 4; ++row) {
       const [x, y] = [34 + column * 42, 56 + row * 50];
@@ -55,10 +74,13 @@ function drawField(picture, field, side, length) {
         (x - scene.barX) * side > 0 && Math.abs(x - scene.barX) < 100 && Math.abs(y - scene.middle) < 50;
       const nearEnd = Math.abs(Math.abs(y - scene.middle) - length / 2) < 24;
       const besideLabels = (x - scene.barX) * side < 0 && Math.abs(x - scene.barX) < 100 && nearEnd;
-      if (Math.abs(x - scene.barX) < 34 || besideForces || besideLabels) {
+      const onALabel = labels.some(
+        ([left, top, right, bottom]) => x + reach > left && x - reach < right && y + reach > top && y - reach < bottom,
+      );
+      if (Math.abs(x - scene.barX) < 34 || besideForces || besideLabels || onALabel) {
         continue;
       }
-      picture.append(
+      group.append(
         field > 0
           ? svg("text", { class: "field-mark", x, y: y + 5, "text-anchor": "middle" }, "×")
           : svg("circle", { class: "field-mark", cx: x, cy: y, r: 2.5 }),
@@ -139,7 +161,16 @@ function motionScene(report, moving) {
   });
   picture.append(svg("title", { id: "motion-title" }, texts.pictureTitle));
   picture.append(svg("rect", { class: "field-region", x: 10, y: 24, width: width - 20, height: height - 50 }));
-  drawField(picture, field, side, length);
+  // The field's marks stand behind everything, and clear of every label, drawn once the labels are placed.
+  const fieldMarks = svg("g", {});
+  picture.append(fieldMarks);
+  /** @type {Box[]} */
+  const labels = [];
+  /** @param {Record<string, string | number>} attributes @param {string} text */
+  const label = (attributes, text) => {
+    labels.push(labelBox(attributes, text));
+    picture.append(svg("text", attributes, text));
+  };
   const fieldText = field > 0 ? texts.fieldIn : field < 0 ? texts.fieldOut : texts.fieldZero;
   picture.append(svg("text", { x: 16, y: 17 }, fieldText));
   // The area swept until the picture's time, its width in proportion to the
@@ -150,7 +181,7 @@ function motionScene(report, moving) {
   const swept = svg("rect", { class: "swept", x: stripStart, y: barTop, width: 0, height: length });
   picture.append(swept);
   const sweptLabel = { x: (stripStart + stripEnd) / 2, y: barBottom - 6, "text-anchor": "middle" };
-  picture.append(svg("text", sweptLabel, texts.swept));
+  label(sweptLabel, texts.swept);
   if (moving) {
     picture.append(svg("text", { class: "scale", x: 16, y: height - 8 }, texts.sweptScale(spoken(report.curveEnd))));
   }
@@ -161,14 +192,12 @@ function motionScene(report, moving) {
     y: barTop + 12,
     "text-anchor": ahead > 0 ? "start" : "end",
   };
-  picture.append(svg("text", lengthLabel, texts.barLength(report.L.text)));
-  const radiusLabel = { ...lengthLabel, y: barBottom - 4 };
-  picture.append(svg("text", radiusLabel, texts.radius(report.r.text)));
+  label(lengthLabel, texts.barLength(report.L.text));
+  label({ ...lengthLabel, y: barBottom - 4 }, texts.radius(report.r.text));
   if (speed !== 0 && !Number.isNaN(speed)) {
     const start = barX + ahead * (thickness / 2 + 6);
     picture.append(arrow(start, middle + 10, start + ahead * 56, middle + 10, "velocity"));
-    const label = { x: start + ahead * 62, y: middle + 14, "text-anchor": ahead > 0 ? "start" : "end" };
-    picture.append(svg("text", label, texts.velocity));
+    label({ x: start + ahead * 62, y: middle + 14, "text-anchor": ahead > 0 ? "start" : "end" }, texts.velocity);
   }
   // On an electron: -e v × B towards the end it gathers at, the negative
   // one; -e E, growing as the ends charge, against it.
@@ -176,14 +205,13 @@ function motionScene(report, moving) {
   let electricForce = svg("g", {});
   if (moving) {
     picture.append(arrow(forceX, middle, forceX, middle + toMinus * scene.arrow, "force-magnetic"));
-    picture.append(svg("text", besideForces(middle + toMinus * 30), texts.magneticForce));
+    label(besideForces(middle + toMinus * 30), texts.magneticForce);
     picture.append(electricForce);
-    picture.append(svg("text", besideForces(middle - toMinus * 24), texts.electricForce));
+    label(besideForces(middle - toMinus * 24), texts.electricForce);
   }
   picture.append(svg("circle", { class: "carrier", cx: barX, cy: middle, r: 5 }));
-  picture.append(
-    svg("text", { x: forceX + side * 8, y: middle + 4, "text-anchor": side > 0 ? "start" : "end" }, texts.electron),
-  );
+  label({ x: forceX + side * 8, y: middle + 4, "text-anchor": side > 0 ? "start" : "end" }, texts.electron);
+  drawField(fieldMarks, field, side, length, labels);
   const charges = svg("g", {});
   picture.append(charges);
   const ends = [

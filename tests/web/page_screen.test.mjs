@@ -99,12 +99,34 @@ function crowdedLabels(page) {
   });
 }
 
+// The labels of the bar's picture that a mark of the field stands on: each
+// label's box as its font sets it, each mark's ink with a pixel around it.
+function marksOnLabels(page) {
+  return page.evaluate(() => {
+    const picture = document.querySelector("[data-picture]");
+    const labels = [...picture.querySelectorAll("text:not(.field-mark):not(.charge)")].map((text) => {
+      const box = text.getBBox();
+      return { text: text.textContent, box: [box.x, box.y, box.x + box.width, box.y + box.height] };
+    });
+    const marks = [...picture.querySelectorAll(".field-mark")].map((mark) => {
+      const [x, y] =
+        mark.tagName === "circle"
+          ? [Number(mark.getAttribute("cx")), Number(mark.getAttribute("cy"))]
+          : [Number(mark.getAttribute("x")), Number(mark.getAttribute("y")) - 5];
+      return [x - 4, y - 4, x + 4, y + 4];
+    });
+    const meet = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+    return labels.filter((label) => marks.some((mark) => meet(mark, label.box))).map((label) => label.text);
+  });
+}
+
 describe("the page's screens and its print", () => {
   // Readings far apart, and readings at one point, before 0 and past the curve's end.
   const bars = [
     "B=0.5&v=10&L=4&rho=1.7e-8&r=0.01&t=3e-19",
     "B=-0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=0,1e-19,6.9e-19,1e-18,1,-1e-19",
     "B=0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=0,0,1.5e-19,1.6e-19,7e-19,1",
+    "B=0.5&v=-10&L=100&rho=1.7e-8&r=1",
   ];
   const screens = [
     { name: "a laptop, light", options: { ...laptop, colorScheme: "light" }, key: "" },
@@ -112,11 +134,12 @@ describe("the page's screens and its print", () => {
     { name: "a projector", options: projectorScreen, key: "&proiettore=1" },
   ];
   for (const screen of screens) {
-    test(`on ${screen.name}, no text of the curve overlaps another or leaves the picture`, async () => {
+    test(`on ${screen.name}, no text of the curve overlaps another or leaves the picture, no field mark stands on a label of the bar's`, async () => {
       for (const bar of bars) {
         const { page, problems, close } = await openLab(served, bar + screen.key, screen.options);
         await nextFrame(page);
         assert.deepEqual(await crowdedLabels(page), { overlapping: [], outside: [] }, bar);
+        assert.deepEqual(await marksOnLabels(page), [], bar);
         assert.deepEqual(problems, []);
         await close();
       }

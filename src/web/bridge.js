@@ -91,7 +91,14 @@ function withCurvePoints(record) {
 
 /** @param {number[]} bits */
 function floatsOf(bits) {
-  return Array.from(new Float32Array(Uint32Array.from(bits).buffer));
+  const floats = new Float32Array(new Uint32Array(bits).buffer);
+  // A plain loop: Array.from takes four times as long over a typed array.
+  /** @type {number[]} */
+  const numbers = new Array(floats.length);
+  for (let i = 0; i < floats.length; ++i) {
+    numbers[i] = floats[i];
+  }
+  return numbers;
 }
 
 /**

@@ -2,7 +2,7 @@
 // time slider, play and pause. Playing, each frame moves the state's time;
 // the words for a screen reader change at most once a second.
 
-import { byId, inputById, setText, svg } from "./dom.js";
+import { byId, inputById, setAttributeTo, setText, svg } from "./dom.js";
 import { motionEnd, playSeconds, stillness } from "./lab_state.js";
 import { spoken, texts } from "./texts.js";
 
@@ -24,19 +24,34 @@ const barLength = { shortest: 140, longest: 210, perDecade: 14, fromDecade: -3 }
 /** @param {number} x1 @param {number} y1 @param {number} x2 @param {number} y2 @param {string} className */
 function arrow(x1, y1, x2, y2, className) {
   const group = svg("g", { class: className });
+  group.append(svg("line", {}), svg("polygon", {}));
+  placeArrow(group, x1, y1, x2, y2);
+  return group;
+}
+
+/**
+ * An arrow drawn by `arrow` moved to new ends, its elements kept: playing, the electric force
+ * grows on every frame.
+ * @param {SVGElement} group @param {number} x1 @param {number} y1 @param {number} x2 @param {number} y2
+ */
+function placeArrow(group, x1, y1, x2, y2) {
+  const [line, head] = group.children;
+  for (const [name, value] of Object.entries({ x1, y1, x2, y2 })) {
+    setAttributeTo(line, name, String(value));
+  }
   const length = Math.hypot(x2 - x1, y2 - y1);
-  group.append(svg("line", { x1, y1, x2, y2 }));
+  /** @type {number[][]} */
+  let points = [];
   if (length > 0.5) {
     const [ux, uy] = [(x2 - x1) / length, (y2 - y1) / length];
-    const head = Math.min(7, length);
-    const points = [
+    const size = Math.min(7, length);
+    points = [
       [x2, y2],
-      [x2 - ux * head - uy * head * 0.6, y2 - uy * head + ux * head * 0.6],
-      [x2 - ux * head + uy * head * 0.6, y2 - uy * head - ux * head * 0.6],
+      [x2 - ux * size - uy * size * 0.6, y2 - uy * size + ux * size * 0.6],
+      [x2 - ux * size + uy * size * 0.6, y2 - uy * size - ux * size * 0.6],
     ];
-    group.append(svg("polygon", { points: points.map((point) => point.join(",")).join(" ") }));
   }
-  return group;
+  setAttributeTo(head, "points", points.map((point) => point.join(",")).join(" "));
 }
 
 // The largest the picture's text is drawn (the projector's), for the field's marks to stand clear of it.
@@ -202,7 +217,7 @@ function motionScene(report, moving) {
   // On an electron: -e v × B towards the end it gathers at, the negative
   // one; -e E, growing as the ends charge, against it.
   const toMinus = plusOnTop ? 1 : -1;
-  let electricForce = svg("g", {});
+  const electricForce = arrow(forceX, middle, forceX, middle, "force-electric");
   if (moving) {
     picture.append(arrow(forceX, middle, forceX, middle + toMinus * scene.arrow, "force-magnetic"));
     label(besideForces(middle + toMinus * 30), texts.magneticForce);
@@ -250,9 +265,7 @@ function motionScene(report, moving) {
       swept.dataset.swept = String(share);
     }
     if (moving && fraction !== drawn.fraction) {
-      const force = arrow(forceX, middle, forceX, middle - toMinus * scene.arrow * fraction, "force-electric");
-      electricForce.replaceWith(force);
-      electricForce = force;
+      placeArrow(electricForce, forceX, middle, forceX, middle - toMinus * scene.arrow * fraction);
     }
     // The marks change a dozen times in the whole span: written only then.
     if (shown !== drawn.shown) {
@@ -319,12 +332,12 @@ export function pictureView(lab) {
       picture.replaceChildren(drawing.picture);
     }
     drawing.moveTo(moment);
-    readouts.time.textContent = moment.time.text;
-    readouts.ddp.textContent = moment.ddp.text;
-    readouts.percent.textContent = moment.percent.text;
-    readouts.distance.textContent = moment.distance.text;
+    setText(readouts.time, moment.time.text);
+    setText(readouts.ddp, moment.ddp.text);
+    setText(readouts.percent, moment.percent.text);
+    setText(readouts.distance, moment.distance.text);
     setSentence(readouts.scale, texts.atomScale(spoken(moment.atoms), spoken(shown.report.atomDiameter)));
-    timeSlider.setAttribute("aria-valuetext", texts.timeValue(spoken(moment.time)));
+    setAttributeTo(timeSlider, "aria-valuetext", texts.timeValue(spoken(moment.time)));
     if (!lab.playing) {
       timeSlider.value = String(Math.round(lab.position * sliderSteps));
     }
@@ -386,7 +399,7 @@ export function pictureView(lab) {
       return;
     }
     if (changed.has("playing")) {
-      playButton.setAttribute("aria-pressed", String(now.playing));
+      setAttributeTo(playButton, "aria-pressed", String(now.playing));
       if (now.playing && changed.has("position") === false) {
         play.startedAt = performance.now();
         play.startPosition = now.position;

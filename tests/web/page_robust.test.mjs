@@ -295,11 +295,15 @@ describe("Play pressed in bursts", () => {
     test(`${clicks} clicks in one task: one animation at most, and pause stops it at once`, async () => {
       const { page, problems, close } = await openLab(served, "B=0.5", { reducedMotion: "no-preference" });
       const { frames, redraws, pausedRedraws, pressed } = await page.evaluate(async (count) => {
-        // Each redraw of the bar in motion writes its time readout anew.
+        // Each redraw of the bar in motion writes its time readout anew (its text node's characters).
         const picture = document.querySelector("[data-quantity=time]");
         const play = document.querySelector("[data-action=play]");
         let drawn = 0;
-        new MutationObserver((records) => (drawn += records.length)).observe(picture, { childList: true });
+        new MutationObserver((records) => (drawn += records.length)).observe(picture, {
+          childList: true,
+          characterData: true,
+          subtree: true,
+        });
         const nextFrames = (count) =>
           new Promise((resolve) => {
             let left = count;

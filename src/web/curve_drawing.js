@@ -3,11 +3,13 @@
 // femmax, of the time constant and of t ddpmax, and the readings.
 
 import { note, svg } from "./dom.js";
+import { overlaps, textBox, widthOfText } from "./text_room.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./bridge.js").Curve} Curve */
 /** @typedef {import("./bridge.js").Charging} Charging */
 /** @typedef {import("./bridge.js").Reading} Reading */
+/** @typedef {import("./text_room.js").Box} Box */
 
 // Head room above femmax, as a fraction of it.
 const voltHeadroom = 1.12;
@@ -49,12 +51,6 @@ export function curveFont() {
   return getComputedStyle(document.documentElement).getPropertyValue("--curve-font");
 }
 
-/** Left, top, right and bottom: the room a text takes. */
-/** @typedef {number[]} Box */
-
-/** @param {Box} a @param {Box} b */
-const overlaps = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
-
 /** @param {Reading} reading */
 export function readingText(reading) {
   const text = texts.reading(reading.instant.text, reading.ddp.text);
@@ -93,13 +89,12 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   const scaled = (at13) => (at13 * size) / 13;
   // A row of text apart from the next, their boxes clear of each other.
   const rowHeight = 1.25 * size;
-  // Wider than the system's sans serif writes most texts, so that what stands clear by it does.
   /** @param {string} text */
-  const widthOfText = (text) => text.length * size * 0.64;
+  const widthOf = (text) => widthOfText(text, size);
   const { time: timeAxis, volts: voltAxis } = frame.axes;
   const margin = {
     // Room for the volts' widest tick label and, left of it, the axis's name turned on its side.
-    left: Math.max(scaled(64), scaled(30) + Math.max(...voltAxis.labels.map(widthOfText))),
+    left: Math.max(scaled(64), scaled(30) + Math.max(...voltAxis.labels.map(widthOf))),
     right: scaled(16),
     top: scaled(22),
     bottom: scaled(48),
@@ -245,7 +240,7 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     const ddpMaxAt = x(curve.timeToDdpMax);
     /** @param {(percent: string) => string} meaning */
     const fits = (meaning) =>
-      ddpMaxAt - constantAt > 2 * Math.max(widthOfText(meaning("99")), widthOfText(texts.ddpMaxMark)) + 3 * gap;
+      ddpMaxAt - constantAt > 2 * Math.max(widthOf(meaning("99")), widthOf(texts.ddpMaxMark)) + 3 * gap;
     // Where the two lines stand too close for both whole labels, the per cent
     // alone; closer still, t ddpmax's labels a row further from the axis.
     const meaning = fits(texts.markPercent) ? texts.markPercent : texts.markPercentShort;
@@ -280,17 +275,11 @@ export function curvePicture(curve, readings, width, previous = null, comparison
    * @param {SVGElement} parent @param {string} text @param {Record<string, string | number>} attributes
    */
   function label(parent, text, attributes, away = 0) {
-    while (away && taken.some((box) => overlaps(box, boxOf(text, attributes)))) {
+    while (away && taken.some((box) => overlaps(box, textBox(text, attributes, size)))) {
       attributes.y = Number(attributes.y) + away;
     }
-    taken.push(boxOf(text, attributes));
+    taken.push(textBox(text, attributes, size));
     parent.append(svg("text", attributes, text));
-  }
-
-  /** @param {string} text @param {Record<string, string | number>} attributes @returns {Box} */
-  function boxOf(text, { x: at, y: baseline, "text-anchor": anchor }) {
-    const left = Number(at) - (anchor === "end" ? widthOfText(text) : 0);
-    return [left, Number(baseline) - 0.95 * size, left + widthOfText(text), Number(baseline) + 0.26 * size];
   }
 
   /**
@@ -348,7 +337,7 @@ export function curvePicture(curve, readings, width, previous = null, comparison
           ? margin.top - scaled(6)
           : clamp(freeY(ghost.curve.volts[last]), bottom - scaled(4), margin.top + scaled(14)) - scaled(4);
       const endX = Math.min(freeX(ghost.curve.times[last]), right) - scaled(4);
-      const end = endX - widthOfText(ghost.label) >= margin.left;
+      const end = endX - widthOf(ghost.label) >= margin.left;
       const place = {
         x: end ? endX : endX + scaled(8),
         y: at,

@@ -4,12 +4,14 @@
 
 import { byId, inputById, setAttributeTo, setText, svg } from "./dom.js";
 import { motionEnd, playSeconds, stillness } from "./lab_state.js";
+import { overlaps, textBox } from "./text_room.js";
 import { spoken, texts } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
 /** @typedef {import("./lab_state.js").LabState} LabState */
 /** @typedef {import("./bridge.js").Quantity} Quantity */
 /** @typedef {import("./bridge.js").Moment} Moment */
+/** @typedef {import("./text_room.js").Box} Box */
 
 // Places for charges at each end of the bar, in rows of two along it, from
 // the end inwards: each mark apart from the others at every size.
@@ -57,19 +59,6 @@ function placeArrow(group, x1, y1, x2, y2) {
 // The largest the picture's text is drawn (the projector's), for the field's marks to stand clear of it.
 const labelSize = 16;
 
-/** Left, top, right and bottom: the room a text takes. */
-/** @typedef {number[]} Box */
-
-/**
- * The room a label takes at `labelSize`, a little wider than the system's sans serif writes it.
- * @param {Record<string, string | number>} attributes @param {string} text @returns {Box}
- */
-function labelBox({ x, y, "text-anchor": anchor }, text) {
-  const width = text.length * labelSize * 0.62;
-  const left = Number(x) - (anchor === "end" ? width : anchor === "middle" ? width / 2 : 0);
-  return [left, Number(y) - 0.8 * labelSize, left + width, Number(y) + 0.25 * labelSize];
-}
-
 /**
  * @param {SVGElement} group @param {number} field
  * @param {number} side where the forces are written @param {number} length the bar's, as drawn
@@ -89,9 +78,7 @@ function drawField(group, field, side, length, labels) {
         (x - scene.barX) * side > 0 && Math.abs(x - scene.barX) < 100 && Math.abs(y - scene.middle) < 50;
       const nearEnd = Math.abs(Math.abs(y - scene.middle) - length / 2) < 24;
       const besideLabels = (x - scene.barX) * side < 0 && Math.abs(x - scene.barX) < 100 && nearEnd;
-      const onALabel = labels.some(
-        ([left, top, right, bottom]) => x + reach > left && x - reach < right && y + reach > top && y - reach < bottom,
-      );
+      const onALabel = labels.some((box) => overlaps(box, [x - reach, y - reach, x + reach, y + reach]));
       if (Math.abs(x - scene.barX) < 34 || besideForces || besideLabels || onALabel) {
         continue;
       }
@@ -183,7 +170,7 @@ function motionScene(report, moving) {
   const labels = [];
   /** @param {Record<string, string | number>} attributes @param {string} text */
   const label = (attributes, text) => {
-    labels.push(labelBox(attributes, text));
+    labels.push(textBox(text, attributes, labelSize));
     picture.append(svg("text", attributes, text));
   };
   const fieldText = field > 0 ? texts.fieldIn : field < 0 ? texts.fieldOut : texts.fieldZero;

@@ -198,7 +198,10 @@ function motionScene(report, moving) {
   label({ ...lengthLabel, y: barBottom - 4 }, texts.radius(report.r.text));
   if (speed !== 0 && !Number.isNaN(speed)) {
     const start = barX + ahead * (thickness / 2 + 6);
-    picture.append(arrow(start, middle + 10, start + ahead * 56, middle + 10, "velocity"));
+    const tip = start + ahead * 56;
+    picture.append(arrow(start, middle + 10, tip, middle + 10, "velocity"));
+    // The arrow's head reaches into the field's marks: none stands on it.
+    labels.push([Math.min(start, tip), middle + 4, Math.max(start, tip), middle + 16]);
     label({ x: start + ahead * 62, y: middle + 14, "text-anchor": ahead > 0 ? "start" : "end" }, texts.velocity);
   }
   // On an electron: -e v × B towards the end it gathers at, the negative

@@ -99,14 +99,17 @@ function crowdedLabels(page) {
   });
 }
 
-// The labels of the bar's picture that a mark of the field stands on: each
-// label's box as its font sets it, each mark's ink with a pixel around it.
+// The labels and the velocity's arrow of the bar's picture that a mark of the
+// field stands on: each label's box as its font sets it, each mark's ink with
+// a pixel around it.
 function marksOnLabels(page) {
   return page.evaluate(() => {
     const picture = document.querySelector("[data-picture]");
-    const labels = [...picture.querySelectorAll("text:not(.field-mark):not(.charge)")].map((text) => {
-      const box = text.getBBox();
-      return { text: text.textContent, box: [box.x, box.y, box.x + box.width, box.y + box.height] };
+    const drawn = picture.querySelectorAll("text:not(.field-mark):not(.charge), .velocity");
+    const labels = [...drawn].map((element) => {
+      const box = element.getBBox();
+      const text = element.textContent || "the velocity's arrow";
+      return { text, box: [box.x, box.y, box.x + box.width, box.y + box.height] };
     });
     const marks = [...picture.querySelectorAll(".field-mark")].map((mark) => {
       const [x, y] =

@@ -2,7 +2,8 @@
 // laboratory's alike: its axes at the program's round ticks, the marks of
 // femmax, of the time constant and of t ddpmax, and the readings.
 
-import { note, svg } from "./dom.js";
+import { note } from "./dom.js";
+import { build, redraw, shape, svgNamespace } from "./shapes.js";
 import { overlaps, textBox, widthOfText } from "./text_room.js";
 import { texts } from "./texts.js";
 
@@ -10,18 +11,24 @@ import { texts } from "./texts.js";
 /** @typedef {import("./bridge.js").Charging} Charging */
 /** @typedef {import("./bridge.js").Reading} Reading */
 /** @typedef {import("./text_room.js").Box} Box */
+/** @typedef {import("./shapes.js").Shape} Shape */
 
 // Head room above femmax, as a fraction of it.
 const voltHeadroom = 1.12;
 
 /**
- * A picture as drawn, to draw on again: the picture, the group of what
- * moves in it, the time at a horizontal position within it, for picking, and
+ * A picture as drawn, to draw on again: the picture, the current curve's
+ * line and the cursor's, the drawing they were built from (and the curve's
+ * in it), the id of the plot's clipping, what the axes and the marks were
+ * drawn from, the time at a horizontal position within it, for picking, and
  * where the cursor's line stands at a time.
  * @typedef {object} CurvePicture
  * @property {SVGElement} picture
- * @property {SVGElement} marks
- * @property {SVGElement} line the current curve
+ * @property {SVGElement} line
+ * @property {SVGElement | null} cursor where one is asked for
+ * @property {Shape} drawing
+ * @property {Shape} lineShape
+ * @property {string} clipId
  * @property {string} key
  * @property {string} marksKey
  * @property {string} curvePoints
@@ -62,16 +69,18 @@ export function readingText(reading) {
 
 /**
  * What else a picture holds: the curve whose axes stay while they are fixed
- * (null: the current curve's), and the curves kept to compare with.
- * @typedef {{ frame?: Curve | null, ghosts?: Ghost[] }} Comparison
+ * (null: the current curve's), the curves kept to compare with, and the time
+ * a cursor stands at.
+ * @typedef {{ frame?: Curve | null, ghosts?: Ghost[], cursorTime?: number }} Comparison
  */
 
 // Each picture's clipping of its plot area has an id of its own.
 let clipCount = 0;
 
 /**
- * A previous picture with the same axes is drawn on again, so that a moved
- * control lays out only what it changed.
+ * A previous picture is drawn on again, so that a moved control lays out
+ * only what it changed: the parts that changed are drawn afresh and written
+ * onto it, element by element.
  * @param {Curve} curve @param {Reading[]} readings @param {number} width
  * @param {CurvePicture | null} [previous]
  * @param {Comparison} [comparison]
@@ -135,11 +144,6 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     timeAxis,
     voltAxis,
   ]);
-  const reused = previous !== null && previous.key === key;
-  const picture = reused
-    ? previous.picture
-    : svg("svg", { viewBox: `0 0 ${width} ${height}`, width, height, role: "img" });
-  const marks = reused ? previous.marks : svg("g", { class: "marks" });
   /** @param {number} offsetX */
   const timeAt = (offsetX) => clamp(((offsetX - margin.left) / plotWidth) * timeEnd, timeEnd);
   /** @param {number} time */
@@ -147,8 +151,7 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     const at = x(time);
     return { x1: at, x2: at, y1: margin.top, y2: bottom };
   };
-  // The marks too stay as they are when nothing in them changed.
-  const clipId = reused ? (previous.picture.querySelector("clipPath")?.id ?? "") : `plot-area-${++clipCount}`;
+  const clipId = previous?.clipId ?? `plot-area-${++clipCount}`;
   // By what is drawn, to the pixel, and not by the values: a change that
   // moves nothing on screen (r, which changes neither femmax nor τ) redraws nothing.
   const curvePoints = pointsOf(curve);
@@ -165,55 +168,88 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     ghostPoints,
     beyond === null ? null : [beyond.beyond, beyond.at.toFixed(1)],
   ]);
-  const unchanged = reused && previous.marksKey === marksKey;
+  // A point of the curve that moved by a tenth of a pixel (as r moves the
+  // span in its last bits) moves the curve alone.
+  if (previous !== null && previous.key === key && previous.marksKey === marksKey) {
+    if (previous.curvePoints !== curvePoints) {
+      previous.lineShape.attributes.points = curvePoints;
+      previous.line.setAttribute("points", curvePoints);
+    }
+    return { ...previous, curvePoints, unchanged: true, timeAt, cursorAt };
+  }
   // The room the marks' texts and the readings' take, for each next one to stand clear of.
   /** @type {Box[]} */
   let taken = [];
-  // A point of the curve that moved by a tenth of a pixel (as r moves the
-  // span in its last bits) moves the curve alone.
-  let line = unchanged ? previous.line : null;
-  if (line === null) {
-    marks.replaceChildren();
-    if (!reused) {
-      drawAxes();
-      picture.append(marks);
-    }
-    line = drawMarks();
-  } else if (previous?.curvePoints !== curvePoints) {
-    line.setAttribute("points", curvePoints);
+  const drawing = shape("svg", { viewBox: `0 0 ${width} ${height}`, width, height, role: "img" });
+  drawAxes();
+  const marks = shape("g", { class: "marks" });
+  drawing.children.push(marks);
+  const lineShape = drawMarks();
+  if (comparison.cursorTime !== undefined) {
+    marks.children.push(shape("line", { class: "cursor", ...cursorAt(comparison.cursorTime) }));
   }
-  return { picture, marks, line, key, marksKey, curvePoints, unchanged, timeAt, cursorAt };
+  const picture = previous?.picture ?? /** @type {SVGElement} */ (build(drawing, svgNamespace));
+  if (previous !== null) {
+    redraw(picture, previous.drawing, drawing, svgNamespace);
+  }
+  const line = /** @type {SVGElement} */ (picture.querySelector("[data-curve]"));
+  const cursor = /** @type {SVGElement | null} */ (picture.querySelector(":scope > .marks > .cursor"));
+  return {
+    picture,
+    line,
+    cursor,
+    drawing,
+    lineShape,
+    clipId,
+    key,
+    marksKey,
+    curvePoints,
+    unchanged: false,
+    timeAt,
+    cursorAt,
+  };
 
   function drawAxes() {
-    picture.append(svg("title", {}, texts.curveTitle));
-    picture.append(svg("rect", { class: "plot-back", x: 0, y: 0, width, height }));
-    const clip = svg("clipPath", { id: clipId });
-    clip.append(svg("rect", { x: margin.left, y: margin.top, width: plotWidth, height: plotHeight }));
-    picture.append(clip);
-    picture.append(svg("line", { class: "axis", x1: margin.left, y1: bottom, x2: right, y2: bottom }));
-    picture.append(svg("line", { class: "axis", x1: margin.left, y1: margin.top, x2: margin.left, y2: bottom }));
+    drawing.children.push(shape("title", {}, texts.curveTitle));
+    drawing.children.push(shape("rect", { class: "plot-back", x: 0, y: 0, width, height }));
+    const clip = shape("clipPath", { id: clipId });
+    clip.children.push(shape("rect", { x: margin.left, y: margin.top, width: plotWidth, height: plotHeight }));
+    drawing.children.push(clip);
+    drawing.children.push(shape("line", { class: "axis", x1: margin.left, y1: bottom, x2: right, y2: bottom }));
+    drawing.children.push(
+      shape("line", { class: "axis", x1: margin.left, y1: margin.top, x2: margin.left, y2: bottom }),
+    );
+    // Each axis's ticks in a group of their own, so that a tick more or less
+    // on one axis leaves everything after it standing.
+    const timeTicks = shape("g", { class: "time-ticks" });
     timeAxis.ticks.forEach((tick, i) => {
       const at = x(tick);
-      picture.append(svg("line", { class: "tick", x1: at, y1: bottom, x2: at, y2: bottom + 5 }));
-      picture.append(svg("text", { x: at, y: bottom + scaled(19), "text-anchor": "middle" }, timeAxis.labels[i]));
+      timeTicks.children.push(
+        shape("line", { class: "tick", x1: at, y1: bottom, x2: at, y2: bottom + 5 }),
+        shape("text", { x: at, y: bottom + scaled(19), "text-anchor": "middle" }, timeAxis.labels[i]),
+      );
     });
+    const voltTicks = shape("g", { class: "volt-ticks" });
     voltAxis.ticks.forEach((tick, i) => {
       const at = y(tick);
-      picture.append(svg("line", { class: "tick", x1: margin.left - 5, y1: at, x2: margin.left, y2: at }));
       const label = { x: margin.left - scaled(8), y: at + scaled(4), "text-anchor": "end" };
-      picture.append(svg("text", label, voltAxis.labels[i]));
+      voltTicks.children.push(
+        shape("line", { class: "tick", x1: margin.left - 5, y1: at, x2: margin.left, y2: at }),
+        shape("text", label, voltAxis.labels[i]),
+      );
     });
+    drawing.children.push(timeTicks, voltTicks);
     const middle = margin.top + plotHeight / 2;
-    picture.append(
-      svg(
+    drawing.children.push(
+      shape(
         "text",
         { x: margin.left + plotWidth / 2, y: height - scaled(8), "text-anchor": "middle" },
         texts.timeAxis(timeAxis.power),
       ),
     );
     const across = scaled(16);
-    picture.append(
-      svg(
+    drawing.children.push(
+      shape(
         "text",
         { x: across, y: middle, transform: `rotate(-90 ${across} ${middle})`, "text-anchor": "middle" },
         texts.voltAxis(voltAxis.power),
@@ -222,16 +258,18 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   }
 
   function drawMarks() {
-    const plotArea = svg("g", { "clip-path": `url(#${clipId})` });
-    marks.append(plotArea);
+    const plotArea = shape("g", { "clip-path": `url(#${clipId})` });
+    marks.children.push(plotArea);
     taken = [];
     // On fixed axes femmax, and a reading, may lie past the plot: they are clipped as the curve is.
     const femmaxAt = freeY(curve.femmax);
-    plotArea.append(svg("line", { class: "reference femmax", x1: margin.left, y1: femmaxAt, x2: right, y2: femmaxAt }));
+    plotArea.children.push(
+      shape("line", { class: "reference femmax", x1: margin.left, y1: femmaxAt, x2: right, y2: femmaxAt }),
+    );
     const constantAt = x(curve.timeConstant);
     label(plotArea, texts.femmaxMark, { x: constantAt + scaled(6), y: femmaxAt - scaled(5) });
-    marks.append(
-      svg("line", { class: "reference time-constant", x1: constantAt, y1: margin.top, x2: constantAt, y2: bottom }),
+    marks.children.push(
+      shape("line", { class: "reference time-constant", x1: constantAt, y1: margin.top, x2: constantAt, y2: bottom }),
     );
     const gap = scaled(4);
     label(marks, texts.timeConstantMark, { x: constantAt + gap, y: timeLabelAt });
@@ -247,8 +285,8 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     const ddpMaxRow = fits(meaning) ? 0 : 2;
     const tauLabel = { x: constantAt + gap, y: timeLabelAt + step, class: "mark-meaning", "data-mark": "tau" };
     label(marks, meaning(tau.wholePercent.text), tauLabel);
-    marks.append(
-      svg("line", { class: "reference ddpmax-time", x1: ddpMaxAt, y1: margin.top, x2: ddpMaxAt, y2: bottom }),
+    marks.children.push(
+      shape("line", { class: "reference ddpmax-time", x1: ddpMaxAt, y1: margin.top, x2: ddpMaxAt, y2: bottom }),
     );
     const ddpMaxName = { x: ddpMaxAt - gap, y: timeLabelAt + ddpMaxRow * step, "text-anchor": "end" };
     label(marks, texts.ddpMaxMark, ddpMaxName);
@@ -262,8 +300,8 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     label(marks, meaning(curve.marks.ddpmax.wholePercent.text), ddpMaxLabel);
 
     drawGhosts(plotArea);
-    const curveLine = svg("polyline", { class: "curve-line", "data-curve": "", points: curvePoints });
-    plotArea.append(curveLine);
+    const curveLine = shape("polyline", { class: "curve-line", "data-curve": "", points: curvePoints });
+    plotArea.children.push(curveLine);
     markBeyond();
     drawReadings(plotArea);
     return curveLine;
@@ -272,21 +310,21 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   /**
    * A text, moved by steps of `away` until it stands clear of those before
    * it, and the room it takes, for later ones to stand clear of.
-   * @param {SVGElement} parent @param {string} text @param {Record<string, string | number>} attributes
+   * @param {Shape} parent @param {string} text @param {Record<string, string | number>} attributes
    */
   function label(parent, text, attributes, away = 0) {
     while (away && taken.some((box) => overlaps(box, textBox(text, attributes, size)))) {
       attributes.y = Number(attributes.y) + away;
     }
     taken.push(textBox(text, attributes, size));
-    parent.append(svg("text", attributes, text));
+    parent.children.push(shape("text", attributes, text));
   }
 
   /**
    * Each reading's mark, its number beside it where no other text stands.
    * One before 0 or past the curve's end is not on the curve: it is marked
    * at the plot's edge, and its title says it lies outside the plot.
-   * @param {SVGElement} plotArea
+   * @param {Shape} plotArea
    */
   function drawReadings(plotArea) {
     const radius = scaled(5);
@@ -297,9 +335,9 @@ export function curvePicture(curve, readings, width, previous = null, comparison
       const cy = outside
         ? clamp(freeY(reading.ddp.value), bottom - radius, margin.top + radius)
         : freeY(reading.ddp.value);
-      const marker = svg("circle", { class: reading.clamped ? "reading clamped" : "reading", cx, cy, r: radius });
-      marker.append(svg("title", {}, readingText(reading) + (outside ? texts.outsidePlot : "")));
-      plotArea.append(marker);
+      const marker = shape("circle", { class: reading.clamped ? "reading clamped" : "reading", cx, cy, r: radius });
+      marker.children.push(shape("title", {}, readingText(reading) + (outside ? texts.outsidePlot : "")));
+      plotArea.children.push(marker);
       taken.push([cx - radius, cy - radius, cx + radius, cy + radius]);
       return [cx, cy];
     });
@@ -322,12 +360,12 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   }
 
   /** Each kept curve, faint, its label at its end, clear of the labels before it. */
-  /** @param {SVGElement} plotArea */
+  /** @param {Shape} plotArea */
   function drawGhosts(plotArea) {
     for (const [i, ghost] of ghosts.entries()) {
-      const line = svg("polyline", { class: "ghost-line", "data-ghost": ghost.label, points: ghostPoints[i][1] });
-      line.append(svg("title", {}, ghost.label));
-      plotArea.append(line);
+      const line = shape("polyline", { class: "ghost-line", "data-ghost": ghost.label, points: ghostPoints[i][1] });
+      line.children.push(shape("title", {}, ghost.label));
+      plotArea.children.push(line);
       // At the curve's end, or, for one that leaves the plot, where it leaves it.
       const leaving = ghost.curve.volts.findIndex((volts) => volts > voltHigh || volts < voltLow);
       const last = leaving >= 0 ? leaving : ghost.curve.volts.length - 1;
@@ -377,8 +415,8 @@ export function curvePicture(curve, readings, width, previous = null, comparison
       const tip = beyond.beyond === "top" ? edge - 8 : edge + 8;
       d = `M ${at - 6} ${edge} L ${at} ${tip} L ${at + 6} ${edge} Z`;
     }
-    const arrow = svg("path", { class: "beyond", "data-beyond": beyond.beyond, d });
-    arrow.append(svg("title", {}, texts.beyondScale));
-    marks.append(arrow);
+    const arrow = shape("path", { class: "beyond", "data-beyond": beyond.beyond, d });
+    arrow.children.push(shape("title", {}, texts.beyondScale));
+    marks.children.push(arrow);
   }
 }

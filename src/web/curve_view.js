@@ -3,7 +3,8 @@
 // click on the curve asks for a reading there, a drag moves the time.
 
 import { curveFont, curveNotes, curvePicture, showNoCurve, widthOf } from "./curve_drawing.js";
-import { byId, inputById, setAttributeTo, setText, svg } from "./dom.js";
+import { byId, inputById, setAttributeTo, setText } from "./dom.js";
+import { htmlNamespace, redrawChildren, shape } from "./shapes.js";
 import { inputs } from "./lab_state.js";
 import { texts } from "./texts.js";
 
@@ -36,13 +37,13 @@ export function curveView(lab) {
   const instantRefusal = byId("instant-refusal");
   /** @type {CurvePicture | null} */
   let drawn = null;
-  /** @type {SVGElement | null} */
-  let cursor = null;
   /** @type {number | null} */
   let plotWidth = null;
   /** @type {string | null} */
   let font = null;
   let readingsShown = "";
+  /** @type {import("./shapes.js").Shape[]} */
+  let rowsShown = [];
 
   /** @param {LabState} state */
   function drawCurve(state) {
@@ -54,18 +55,14 @@ export function curveView(lab) {
     if (curve === null) {
       showNoCurve(plot, shown.charging);
       drawn = null;
-      cursor = null;
       return;
     }
     plotWidth ??= widthOf(plot);
     font ??= curveFont();
     const previous = drawn;
     const ghosts = state.kept.map((kept) => ({ curve: kept.curve, label: ghostLabel(kept.written, shown.report) }));
-    drawn = curvePicture(curve, shown.readings, plotWidth, previous, { frame: state.frame, ghosts }, font);
-    if (!drawn.unchanged || cursor === null) {
-      cursor = svg("line", { class: "cursor" });
-      drawn.marks.append(cursor);
-    }
+    const cursorTime = state.moment?.time.value ?? 0;
+    drawn = curvePicture(curve, shown.readings, plotWidth, previous, { frame: state.frame, ghosts, cursorTime }, font);
     const notes = curveNotes(curve);
     const noted = plot.querySelector(".curve-note") !== null;
     if (previous === null || previous.picture !== drawn.picture || noted !== notes.length > 0) {
@@ -76,6 +73,7 @@ export function curveView(lab) {
 
   /** @param {LabState} state */
   function moveCursor(state) {
+    const cursor = drawn?.cursor ?? null;
     if (drawn !== null && cursor !== null && state.moment !== null) {
       for (const [key, value] of Object.entries(drawn.cursorAt(state.moment.time.value))) {
         setAttributeTo(cursor, key, String(value));
@@ -95,24 +93,20 @@ export function curveView(lab) {
     readingsShown = key;
     list.hidden = readings.length === 0;
     /** @param {string} text */
-    const cell = (text, name = "td") => {
-      const element = document.createElement(name);
-      element.textContent = text;
-      return element;
-    };
-    body.replaceChildren(
-      ...readings.map((reading) => {
-        const row = document.createElement("tr");
-        row.className = reading.clamped ? "clamped" : "plain";
-        const instant = cell(reading.instant.text, "th");
-        instant.setAttribute("scope", "row");
-        const ddp = cell(reading.ddp.text);
-        ddp.dataset.instant = reading.instant.text;
-        ddp.dataset.clamped = String(reading.clamped);
-        row.append(instant, ddp, cell(reading.percent?.text ?? ""), cell(reading.clamped ? texts.yes : texts.no));
-        return row;
-      }),
-    );
+    const cell = (text, name = "td", attributes = {}) => shape(name, attributes, text);
+    const rows = readings.map((reading) => {
+      const row = shape("tr", { class: reading.clamped ? "clamped" : "plain" });
+      row.children.push(
+        cell(reading.instant.text, "th", { scope: "row" }),
+        cell(reading.ddp.text, "td", { "data-instant": reading.instant.text, "data-clamped": String(reading.clamped) }),
+        cell(reading.percent?.text ?? ""),
+        cell(reading.clamped ? texts.yes : texts.no),
+      );
+      return row;
+    });
+    // Drawn afresh, written onto the rows shown: a reading that changed lays out its cells alone.
+    redrawChildren(body, rowsShown, rows, htmlNamespace);
+    rowsShown = rows;
   }
 
   lab.observe((state, changed) => {

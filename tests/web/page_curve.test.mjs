@@ -82,7 +82,7 @@ describe("the laboratory's curve", () => {
   });
 
   test("the axes are in seconds and volts, each tick a multiple of one power of ten", async () => {
-    const labels = await page.$$eval("#lab-plot svg > text", (texts) => texts.map((text) => text.textContent));
+    const labels = await page.$$eval("#lab-plot svg text", (texts) => texts.map((text) => text.textContent));
     assert.deepEqual(labels.slice(0, 4), ["0", "2", "4", "6"]);
     assert.ok(labels.includes("t (× 10⁻¹⁹ s)"), labels.join("|"));
     assert.ok(labels.includes("ddp (V)"), labels.join("|"));
@@ -210,5 +210,72 @@ describe("the laboratory's curve", () => {
       assert.deepEqual(violations, [], scheme);
     }
     assert.deepEqual(opened.problems, []);
+  });
+
+  test("a curve drawn again move by move is the curve drawn afresh for its bar", async () => {
+    // Each redraw writes only what changed onto the picture before: after
+    // every kind of change, it must be what a page opened on that bar draws.
+    // The elements, their attributes in any order, and their texts.
+    const drawnPlot = (shown) =>
+      shown.$eval("#lab-plot", (plot) => {
+        const written = (node) =>
+          node instanceof Text
+            ? node.data
+            : `<${node.localName} ${[...node.attributes]
+                .map(({ name, value }) => `${name}="${value.replace(/plot-area-\d+/g, "plot-area")}"`)
+                .sort()
+                .join(" ")}>${[...node.childNodes].map(written).join("")}</${node.localName}>`;
+        return written(plot);
+      });
+    const slide = async (name, key, times) => {
+      await page.focus(`#field-${name} + input[type=range]`);
+      for (let i = 0; i < times; ++i) {
+        await page.keyboard.press(key);
+      }
+    };
+    const changes = [
+      ["B raised", () => typeInto("B", "8")],
+      ["L shortened", () => typeInto("L", "0.5")],
+      ["B through -0 to a small reversed field", () => typeInto("B", "-0.002")],
+      ["ρ of another material", () => typeInto("rho", "1e-5")],
+      ["r only", () => slide("r", "ArrowRight", 3)],
+      ["B's slider down, a tick more or less on the axis", () => slide("B", "ArrowLeft", 4)],
+      ["v's slider up", () => slide("v", "ArrowRight", 5)],
+      ["a reading dropped", () => page.click("#clear-instants")],
+    ];
+    // From the current curve alone, on axes that follow it.
+    if (await page.isChecked("[name=fixedAxes]")) {
+      await page.uncheck("[name=fixedAxes]");
+    }
+    if (await page.isEnabled("[data-action=clear]")) {
+      await page.click("[data-action=clear]");
+    }
+    for (const [change, make] of changes) {
+      await make();
+      const values = await Promise.all(["B", "v", "L", "rho", "r"].map((name) => page.inputValue(`[name=${name}]`)));
+      const wanted = ["B", "v", "L", "rho", "r"].map((name, i) => `${name}=${values[i]}`);
+      const instants = await page.$$eval("#lab-readings [data-instant]", (cells) =>
+        cells.map((cell) => cell.dataset.instant),
+      );
+      // The address follows the bar a moment after it changes.
+      await page.waitForFunction(
+        ([pieces, asked]) => {
+          const address = decodeURIComponent(location.hash);
+          const readings = asked.length === 0 ? !address.includes("t=") : address.includes(`t=${asked.join(",")}`);
+          return readings && pieces.every((piece) => address.includes(piece));
+        },
+        [wanted, instants],
+      );
+      const address = await page.evaluate(() => location.hash.slice(1));
+      const fresh = await openLab(served, address);
+      try {
+        const [redrawn, drawn] = [await drawnPlot(page), await drawnPlot(fresh.page)];
+        const at = [...drawn].findIndex((character, i) => character !== redrawn[i]);
+        const around = (text) => text.slice(Math.max(0, at - 80), at + 80);
+        assert.ok(redrawn === drawn, `${change} (${address}): redrawn …${around(redrawn)}… afresh …${around(drawn)}…`);
+      } finally {
+        await fresh.close();
+      }
+    }
   });
 });

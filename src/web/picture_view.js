@@ -2,8 +2,9 @@
 // time slider, play and pause. Playing, each frame moves the state's time;
 // the words for a screen reader change at most once a second.
 
-import { byId, inputById, setAttributeTo, setText, svg } from "./dom.js";
+import { byId, inputById, setAttributeTo, setText } from "./dom.js";
 import { motionEnd, playSeconds, stillness } from "./lab_state.js";
+import { build, redraw, redrawInPlace, shape, svgNamespace } from "./shapes.js";
 import { overlaps, textBox } from "./text_room.js";
 import { spoken, texts } from "./texts.js";
 
@@ -12,6 +13,11 @@ import { spoken, texts } from "./texts.js";
 /** @typedef {import("./bridge.js").Quantity} Quantity */
 /** @typedef {import("./bridge.js").Moment} Moment */
 /** @typedef {import("./text_room.js").Box} Box */
+/** @typedef {import("./shapes.js").Shape} Shape */
+/**
+ * A scene as drawn: its element, the drawing it shows, and what moves it to another moment.
+ * @typedef {{ element: SVGElement, drawing: Shape, moveTo: (moment: Moment) => void }} Scene
+ */
 
 // Places for charges at each end of the bar, in rows of two along it, from
 // the end inwards: each mark apart from the others at every size.
@@ -23,24 +29,11 @@ const scene = { width: 360, height: 270, barX: 180, middle: 138, arrow: 40 };
 // The bar's length on a compressed scale: 14 px a decade, from 1 mm.
 const barLength = { shortest: 140, longest: 210, perDecade: 14, fromDecade: -3 };
 
-/** @param {number} x1 @param {number} y1 @param {number} x2 @param {number} y2 @param {string} className */
-function arrow(x1, y1, x2, y2, className) {
-  const group = svg("g", { class: className });
-  group.append(svg("line", {}), svg("polygon", {}));
-  placeArrow(group, x1, y1, x2, y2);
-  return group;
-}
-
 /**
- * An arrow drawn by `arrow` moved to new ends, its elements kept: playing, the electric force
- * grows on every frame.
- * @param {SVGElement} group @param {number} x1 @param {number} y1 @param {number} x2 @param {number} y2
+ * An arrow from (x1, y1) to (x2, y2): a line, and a head where it is long enough for one.
+ * @param {number} x1 @param {number} y1 @param {number} x2 @param {number} y2 @param {string} className
  */
-function placeArrow(group, x1, y1, x2, y2) {
-  const [line, head] = group.children;
-  for (const [name, value] of Object.entries({ x1, y1, x2, y2 })) {
-    setAttributeTo(line, name, String(value));
-  }
+function arrow(x1, y1, x2, y2, className) {
   const length = Math.hypot(x2 - x1, y2 - y1);
   /** @type {number[][]} */
   let points = [];
@@ -53,14 +46,19 @@ function placeArrow(group, x1, y1, x2, y2) {
       [x2 - ux * size + uy * size * 0.6, y2 - uy * size - ux * size * 0.6],
     ];
   }
-  setAttributeTo(head, "points", points.map((point) => point.join(",")).join(" "));
+  const group = shape("g", { class: className });
+  group.children.push(
+    shape("line", { x1, y1, x2, y2 }),
+    shape("polygon", { points: points.map((point) => point.join(",")).join(" ") }),
+  );
+  return group;
 }
 
 // The largest the picture's text is drawn (the projector's), for the field's marks to stand clear of it.
 const labelSize = 16;
 
 /**
- * @param {SVGElement} group @param {number} field
+ * @param {Shape} group @param {number} field
  * @param {number} side where the forces are written @param {number} length the bar's, as drawn
  * @param {Box[]} labels the room the picture's labels take
  */
@@ -82,10 +80,10 @@ function drawField(group, field, side, length, labels) {
       if (Math.abs(x - scene.barX) < 34 || besideForces || besideLabels || onALabel) {
         continue;
       }
-      group.append(
+      group.children.push(
         field > 0
-          ? svg("text", { class: "field-mark", x, y: y + 5, "text-anchor": "middle" }, "×")
-          : svg("circle", { class: "field-mark", cx: x, cy: y, r: 2.5 }),
+          ? shape("text", { class: "field-mark", x, y: y + 5, "text-anchor": "middle" }, "×")
+          : shape("circle", { class: "field-mark", cx: x, cy: y, r: 2.5 }),
       );
     }
   }
@@ -128,11 +126,13 @@ function drawnLength(length) {
  * The bar in the field: the field's marks, the bar, the velocity and the
  * magnetic force on a free electron, drawn once for a bar; and what moves
  * with the picture's time, the area swept until then, the electric force and
- * the charges at the ends, drawn again at each moment.
- * @param {Record<string, Quantity>} report @param {boolean} moving
- * @returns {{ picture: SVGElement, moveTo: (moment: Moment) => void }}
+ * the charges at the ends, drawn again at each moment. A scene before, of
+ * another bar, is drawn on again: only what differs is written.
+ * @param {Record<string, Quantity>} report @param {boolean} moving @param {Moment} moment
+ * @param {Scene | null} before
+ * @returns {Scene}
  */
-function motionScene(report, moving) {
+function motionScene(report, moving, moment, before) {
   const { width, height, barX, middle } = scene;
   const field = report.B.value;
   const speed = report.v.value;
@@ -154,40 +154,48 @@ function motionScene(report, moving) {
     "text-anchor": side > 0 ? "start" : "end",
   });
 
-  const picture = svg("svg", {
+  const drawing = shape("svg", {
     viewBox: `0 0 ${width} ${height}`,
     role: "img",
     "aria-labelledby": "motion-title",
     "aria-describedby": "motion-state",
     "data-picture": "",
   });
-  picture.append(svg("title", { id: "motion-title" }, texts.pictureTitle));
-  picture.append(svg("rect", { class: "field-region", x: 10, y: 24, width: width - 20, height: height - 50 }));
+  const picture = drawing.children;
+  picture.push(shape("title", { id: "motion-title" }, texts.pictureTitle));
+  picture.push(shape("rect", { class: "field-region", x: 10, y: 24, width: width - 20, height: height - 50 }));
   // The field's marks stand behind everything, and clear of every label, drawn once the labels are placed.
-  const fieldMarks = svg("g", {});
-  picture.append(fieldMarks);
+  const fieldMarks = shape("g");
+  picture.push(fieldMarks);
   /** @type {Box[]} */
   const labels = [];
   /** @param {Record<string, string | number>} attributes @param {string} text */
   const label = (attributes, text) => {
     labels.push(textBox(text, attributes, labelSize));
-    picture.append(svg("text", attributes, text));
+    picture.push(shape("text", attributes, text));
   };
   const fieldText = field > 0 ? texts.fieldIn : field < 0 ? texts.fieldOut : texts.fieldZero;
-  picture.append(svg("text", { x: 16, y: 17 }, fieldText));
+  picture.push(shape("text", { x: 16, y: 17 }, fieldText));
   // The area swept until the picture's time, its width in proportion to the
   // time: none at t = 0, the whole strip at the end of the span.
   const end = report.curveEnd.value;
   const stripStart = ahead > 0 ? 24 : barX + thickness / 2;
   const stripEnd = ahead > 0 ? barX - thickness / 2 : width - 24;
-  const swept = svg("rect", { class: "swept", x: stripStart, y: barTop, width: 0, height: length });
-  picture.append(swept);
+  /** @param {number} share */
+  const sweptAt = (share) => {
+    const sweptWidth = (stripEnd - stripStart) * share;
+    const x = ahead > 0 ? stripEnd - sweptWidth : stripStart;
+    return shape("rect", { class: "swept", x, y: barTop, width: sweptWidth, height: length, "data-swept": share });
+  };
+  const share = shareOf(moment);
+  const swept = sweptAt(share);
+  picture.push(swept);
   const sweptLabel = { x: (stripStart + stripEnd) / 2, y: barBottom - 6, "text-anchor": "middle" };
   label(sweptLabel, texts.swept);
   if (moving) {
-    picture.append(svg("text", { class: "scale", x: 16, y: height - 8 }, texts.sweptScale(spoken(report.curveEnd))));
+    picture.push(shape("text", { class: "scale", x: 16, y: height - 8 }, texts.sweptScale(spoken(report.curveEnd))));
   }
-  picture.append(svg("rect", { class: "bar", x: barX - thickness / 2, y: barTop, width: thickness, height: length }));
+  picture.push(shape("rect", { class: "bar", x: barX - thickness / 2, y: barTop, width: thickness, height: length }));
   // Clear of the charges, which stand wider than a thin bar.
   const lengthLabel = {
     x: barX + ahead * (Math.max(thickness / 2, 10) + 6),
@@ -199,7 +207,7 @@ function motionScene(report, moving) {
   if (speed !== 0 && !Number.isNaN(speed)) {
     const start = barX + ahead * (thickness / 2 + 6);
     const tip = start + ahead * 56;
-    picture.append(arrow(start, middle + 10, tip, middle + 10, "velocity"));
+    picture.push(arrow(start, middle + 10, tip, middle + 10, "velocity"));
     // The arrow's head reaches into the field's marks: none stands on it.
     labels.push([Math.min(start, tip), middle + 4, Math.max(start, tip), middle + 16]);
     label({ x: start + ahead * 62, y: middle + 14, "text-anchor": ahead > 0 ? "start" : "end" }, texts.velocity);
@@ -207,26 +215,31 @@ function motionScene(report, moving) {
   // On an electron: -e v × B towards the end it gathers at, the negative
   // one; -e E, growing as the ends charge, against it.
   const toMinus = plusOnTop ? 1 : -1;
-  const electricForce = arrow(forceX, middle, forceX, middle, "force-electric");
+  /** @param {number} fraction */
+  const electricAt = (fraction) =>
+    arrow(forceX, middle, forceX, middle - toMinus * scene.arrow * fraction, "force-electric");
+  const fraction = fractionOf(moment);
+  const electricForce = electricAt(fraction);
   if (moving) {
-    picture.append(arrow(forceX, middle, forceX, middle + toMinus * scene.arrow, "force-magnetic"));
+    picture.push(arrow(forceX, middle, forceX, middle + toMinus * scene.arrow, "force-magnetic"));
     label(besideForces(middle + toMinus * 30), texts.magneticForce);
-    picture.append(electricForce);
+    picture.push(electricForce);
     label(besideForces(middle - toMinus * 24), texts.electricForce);
   }
-  picture.append(svg("circle", { class: "carrier", cx: barX, cy: middle, r: 5 }));
+  picture.push(shape("circle", { class: "carrier", cx: barX, cy: middle, r: 5 }));
   label({ x: forceX + side * 8, y: middle + 4, "text-anchor": side > 0 ? "start" : "end" }, texts.electron);
   drawField(fieldMarks, field, side, length, labels);
-  const charges = svg("g", {});
-  picture.append(charges);
   const ends = [
     [barTop, 1],
     [barBottom, -1],
   ];
+  // Each end's marks in a group of their own: a mark more at one end leaves the other's standing.
   /** @param {number} shown */
-  const drawCharges = (shown) =>
+  const chargesAt = (shown) => {
+    const charges = shape("g", { class: "charges" });
     ends.forEach(([endY, inwards], i) => {
       const sign = (i === 0) === plusOnTop ? "+" : "−";
+      const atEnd = shape("g");
       for (let place = 0; place < shown; ++place) {
         const column = place % chargeColumns;
         const row = Math.floor(place / chargeColumns);
@@ -235,36 +248,59 @@ function motionScene(report, moving) {
           y: endY + inwards * (chargeStep.y / 2 + row * chargeStep.y),
           "text-anchor": "middle",
           "dominant-baseline": "central",
+          "data-charge": sign === "+" ? "+" : "-",
         };
-        const mark = svg("text", { class: sign === "+" ? "charge plus" : "charge minus", ...at }, sign);
-        mark.dataset.charge = sign === "+" ? "+" : "-";
-        charges.append(mark);
+        atEnd.children.push(shape("text", { class: sign === "+" ? "charge plus" : "charge minus", ...at }, sign));
       }
+      charges.children.push(atEnd);
     });
-  const drawn = { share: -1, shown: -1, fraction: -1 };
+    return charges;
+  };
+  const shown = chargesShown(fraction);
+  const charges = chargesAt(shown);
+  picture.push(charges);
 
-  /** @param {Moment} moment */
-  const moveTo = (moment) => {
-    const share = moving && end > 0 ? Math.min(Math.max(moment.time.value / end, 0), 1) : 0;
-    const fraction = moving ? Math.min(Math.max(moment.ddp.value / report.femmax.value, 0), 1) : 0;
-    const shown = Math.round(chargePlaces * fraction);
-    if (share !== drawn.share) {
-      const sweptWidth = (stripEnd - stripStart) * share;
-      swept.setAttribute("x", String(ahead > 0 ? stripEnd - sweptWidth : stripStart));
-      swept.setAttribute("width", String(sweptWidth));
-      swept.dataset.swept = String(share);
+  const element = before?.element ?? /** @type {SVGElement} */ (build(drawing, svgNamespace));
+  if (before !== null) {
+    redraw(element, before.drawing, drawing, svgNamespace);
+  }
+  /** @param {string} selector */
+  const part = (selector) => /** @type {SVGElement} */ (element.querySelector(selector));
+  const parts = { swept: part(".swept"), electricForce: part(".force-electric"), charges: part(".charges") };
+  const drawn = { share, shown, fraction };
+
+  /** @param {Moment} next */
+  const moveTo = (next) => {
+    const nextShare = shareOf(next);
+    const nextFraction = fractionOf(next);
+    const nextShown = chargesShown(nextFraction);
+    if (nextShare !== drawn.share) {
+      redrawInPlace(parts.swept, swept, sweptAt(nextShare), svgNamespace);
     }
-    if (moving && fraction !== drawn.fraction) {
-      placeArrow(electricForce, forceX, middle, forceX, middle - toMinus * scene.arrow * fraction);
+    if (moving && nextFraction !== drawn.fraction) {
+      redrawInPlace(parts.electricForce, electricForce, electricAt(nextFraction), svgNamespace);
     }
     // The marks change a dozen times in the whole span: written only then.
-    if (shown !== drawn.shown) {
-      charges.replaceChildren();
-      drawCharges(shown);
+    if (nextShown !== drawn.shown) {
+      redrawInPlace(parts.charges, charges, chargesAt(nextShown), svgNamespace);
     }
-    Object.assign(drawn, { share, shown, fraction });
+    Object.assign(drawn, { share: nextShare, shown: nextShown, fraction: nextFraction });
   };
-  return { picture, moveTo };
+  return { element, drawing, moveTo };
+
+  /** @param {Moment} at */
+  function shareOf(at) {
+    return moving && end > 0 ? Math.min(Math.max(at.time.value / end, 0), 1) : 0;
+  }
+  /** @param {Moment} at */
+  function fractionOf(at) {
+    return moving ? Math.min(Math.max(at.ddp.value / report.femmax.value, 0), 1) : 0;
+  }
+}
+
+/** @param {number} fraction */
+function chargesShown(fraction) {
+  return Math.round(chargePlaces * fraction);
 }
 
 /** @param {Lab} lab */
@@ -288,7 +324,7 @@ export function pictureView(lab) {
   const play = { startedAt: 0, startPosition: 0, describedAt: -Infinity, frame: false };
   /** @type {number | null} */
   let redraw = null;
-  /** @type {{ report: Record<string, Quantity>, moving: boolean } & ReturnType<typeof motionScene> | null} */
+  /** @type {{ report: Record<string, Quantity>, moving: boolean, scene: Scene } | null} */
   let drawing = null;
 
   // The words a screen reader reads, hidden from sight: playing, they lag
@@ -318,10 +354,13 @@ export function pictureView(lab) {
     }
     const moving = stillness(shown) === "";
     if (drawing === null || drawing.report !== shown.report || drawing.moving !== moving) {
-      drawing = { report: shown.report, moving, ...motionScene(shown.report, moving) };
-      picture.replaceChildren(drawing.picture);
+      const before = drawing?.scene ?? null;
+      drawing = { report: shown.report, moving, scene: motionScene(shown.report, moving, moment, before) };
+      if (before === null) {
+        picture.replaceChildren(drawing.scene.element);
+      }
     }
-    drawing.moveTo(moment);
+    drawing.scene.moveTo(moment);
     setText(readouts.time, moment.time.text);
     setText(readouts.ddp, moment.ddp.text);
     setText(readouts.percent, moment.percent.text);

@@ -83,6 +83,16 @@ export function redrawChildren(element, before, after, namespace) {
   kept.slice(after.length).forEach((child) => child.remove());
 }
 
+/**
+ * Redraws `element` from `shown` to `after`, and keeps `after` in `shown`'s
+ * record, so that the drawing that holds it stays what is on screen.
+ * @param {Element} element @param {Shape} shown @param {Shape} after @param {string} namespace
+ */
+export function redrawInPlace(element, shown, after, namespace) {
+  redraw(element, shown, after, namespace);
+  Object.assign(shown, after);
+}
+
 // A text node kept, its characters changed, is laid out again; one replaced
 // is also taken out of the layout tree and built again.
 /** @param {Element} element @param {string} text */

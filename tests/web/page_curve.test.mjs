@@ -10,7 +10,15 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { consoleReading, openLab, shownQuantities, shownReadings } from "./page_lab_support.mjs";
+import {
+  addressOfBar,
+  consoleReading,
+  drawnMarkup,
+  firstDifference,
+  openLab,
+  shownQuantities,
+  shownReadings,
+} from "./page_lab_support.mjs";
 import { copperBar, outputDir, startPageServer } from "./page_support.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
@@ -215,18 +223,6 @@ describe("the laboratory's curve", () => {
   test("a curve drawn again move by move is the curve drawn afresh for its bar", async () => {
     // Each redraw writes only what changed onto the picture before: after
     // every kind of change, it must be what a page opened on that bar draws.
-    // The elements, their attributes in any order, and their texts.
-    const drawnPlot = (shown) =>
-      shown.$eval("#lab-plot", (plot) => {
-        const written = (node) =>
-          node instanceof Text
-            ? node.data
-            : `<${node.localName} ${[...node.attributes]
-                .map(({ name, value }) => `${name}="${value.replace(/plot-area-\d+/g, "plot-area")}"`)
-                .sort()
-                .join(" ")}>${[...node.childNodes].map(written).join("")}</${node.localName}>`;
-        return written(plot);
-      });
     const slide = async (name, key, times) => {
       await page.focus(`#field-${name} + input[type=range]`);
       for (let i = 0; i < times; ++i) {
@@ -252,27 +248,11 @@ describe("the laboratory's curve", () => {
     }
     for (const [change, make] of changes) {
       await make();
-      const values = await Promise.all(["B", "v", "L", "rho", "r"].map((name) => page.inputValue(`[name=${name}]`)));
-      const wanted = ["B", "v", "L", "rho", "r"].map((name, i) => `${name}=${values[i]}`);
-      const instants = await page.$$eval("#lab-readings [data-instant]", (cells) =>
-        cells.map((cell) => cell.dataset.instant),
-      );
-      // The address follows the bar a moment after it changes.
-      await page.waitForFunction(
-        ([pieces, asked]) => {
-          const address = decodeURIComponent(location.hash);
-          const readings = asked.length === 0 ? !address.includes("t=") : address.includes(`t=${asked.join(",")}`);
-          return readings && pieces.every((piece) => address.includes(piece));
-        },
-        [wanted, instants],
-      );
-      const address = await page.evaluate(() => location.hash.slice(1));
+      const address = await addressOfBar(page);
       const fresh = await openLab(served, address);
       try {
-        const [redrawn, drawn] = [await drawnPlot(page), await drawnPlot(fresh.page)];
-        const at = [...drawn].findIndex((character, i) => character !== redrawn[i]);
-        const around = (text) => text.slice(Math.max(0, at - 80), at + 80);
-        assert.ok(redrawn === drawn, `${change} (${address}): redrawn …${around(redrawn)}… afresh …${around(drawn)}…`);
+        const [redrawn, drawn] = [await drawnMarkup(page, "#lab-plot"), await drawnMarkup(fresh.page, "#lab-plot")];
+        assert.ok(redrawn === drawn, `${change} (${address}): ${firstDifference(redrawn, drawn)}`);
       } finally {
         await fresh.close();
       }

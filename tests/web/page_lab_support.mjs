@@ -85,6 +85,48 @@ export function chargeMarks(page) {
   );
 }
 
+// What an element draws, as text to compare: its elements, their
+// attributes in any order (a clipping's numbered id aside), and their texts.
+export function drawnMarkup(page, selector) {
+  return page.$eval(selector, (drawing) => {
+    const written = (node) =>
+      node instanceof Text
+        ? node.data
+        : `<${node.localName} ${[...node.attributes]
+            .map(({ name, value }) => `${name}="${value.replace(/plot-area-\d+/g, "plot-area")}"`)
+            .sort()
+            .join(" ")}>${[...node.childNodes].map(written).join("")}</${node.localName}>`;
+    return written(drawing);
+  });
+}
+
+// Where two drawings' texts first differ, with a little of each around it.
+export function firstDifference(redrawn, drawn) {
+  const at = [...drawn].findIndex((character, i) => character !== redrawn[i]);
+  const around = (text) => text.slice(Math.max(0, at - 80), at + 80);
+  return `redrawn …${around(redrawn)}… afresh …${around(drawn)}…`;
+}
+
+// The address of the bar the laboratory shows, once the page has written
+// it: a moment after the bar's last change.
+export async function addressOfBar(page) {
+  const names = ["B", "v", "L", "rho", "r"];
+  const values = await Promise.all(names.map((name) => page.inputValue(`[name=${name}]`)));
+  const wanted = names.map((name, i) => `${name}=${values[i]}`);
+  const instants = await page.$$eval("#lab-readings [data-instant]", (cells) =>
+    cells.map((cell) => cell.dataset.instant),
+  );
+  await page.waitForFunction(
+    ([pieces, asked]) => {
+      const address = decodeURIComponent(location.hash);
+      const readings = asked.length === 0 ? !address.includes("t=") : address.includes(`t=${asked.join(",")}`);
+      return readings && pieces.every((piece) => address.includes(piece));
+    },
+    [wanted, instants],
+  );
+  return page.evaluate(() => location.hash.slice(1));
+}
+
 export async function setTimeSlider(page, position) {
   await page.$eval(
     "[name=time]",

@@ -6,8 +6,11 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import {
+  addressOfBar,
   chargeMarks,
   consoleReading,
+  drawnMarkup,
+  firstDifference,
   openLab,
   setTimeSlider,
   shownQuantities,
@@ -136,6 +139,41 @@ describe("the bar in motion", () => {
     await page.waitForTimeout(300);
     assert.equal(await page.textContent("[data-quantity=time]"), paused);
     assert.ok(Number(paused) > 0);
+    await close();
+  });
+  test("a picture drawn again through changes of the bar and of its time is the one drawn afresh", async () => {
+    // The bar's changes are written onto the scene before, its time's onto
+    // the parts that move: after each, the picture must be what a page
+    // opened on that bar draws at that time.
+    const { page, close } = await openLab(served, "B=0.5&v=10&L=2&rho=1.7e-8&r=0.01");
+    const nextFrame = (shown) => shown.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    const changes = [
+      ["the time to the middle", () => setTimeSlider(page, 500)],
+      ["L longer", () => page.fill("[name=L]", "40")],
+      ["B reversed", () => page.fill("[name=B]", "-0.5")],
+      ["the time near the end", () => setTimeSlider(page, 900)],
+      ["v backwards", () => page.fill("[name=v]", "-10")],
+      ["r thicker, B through 0", () => page.fill("[name=r]", "0.5").then(() => page.fill("[name=B]", "0"))],
+      ["B back, the time early", () => page.fill("[name=B]", "2").then(() => setTimeSlider(page, 120))],
+    ];
+    for (const [change, make] of changes) {
+      await make();
+      await nextFrame(page);
+      const address = await addressOfBar(page);
+      const position = Number(await page.inputValue("[name=time]"));
+      const fresh = await openLab(served, address);
+      try {
+        await setTimeSlider(fresh.page, position);
+        await nextFrame(fresh.page);
+        const [redrawn, drawn] = [
+          await drawnMarkup(page, "[data-picture]"),
+          await drawnMarkup(fresh.page, "[data-picture]"),
+        ];
+        assert.ok(redrawn === drawn, `${change} (${address}, at ${position}): ${firstDifference(redrawn, drawn)}`);
+      } finally {
+        await fresh.close();
+      }
+    }
     await close();
   });
 });

@@ -1,9 +1,10 @@
 // Measures the page, on demand (not a test): the time from a slider's input
-// event to the redrawn report and curve, over 200 moves; the frames of the
-// bar in motion, playing and paused; the page's size gzipped; the first
-// prompt and the first laboratory paint after loading; a class of 40 made
-// with its key; a slider's moves, playing, the first laboratory paint and
-// the class again with the CPU slowed 4 times.
+// event to the redrawn report and curve, over 200 moves; each slider's moves,
+// one a frame, to the whole page redrawn; the frames of the bar in motion,
+// playing and paused; the page's size gzipped; the first prompt and the
+// first laboratory paint after loading; a class of 40 made with its key; the
+// slider's moves, each slider's, playing, the first laboratory paint and the
+// class again with the CPU slowed 4 times.
 //
 //   node tests/web/page_benchmark.mjs build-web/web
 //
@@ -46,31 +47,65 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({ executablePath: chromiumPath });
 
 // The input event handled, the report and the curve rewritten and laid out:
-// timed in the page, one move after another, back and forth over the slider.
-// Also with the CPU slowed `slowdown` times (slowDown below).
-async function sliderMoves(slowdown = 1) {
+// timed in the page, one move after another, back and forth over the slider
+// of `input` (r's unless another is named). With `paced`, one move a frame,
+// as a drag gives them, each timed to the whole page redrawn: the move as
+// above, and then the next frame's work to the page laid out again, the
+// picture of the bar redrawn in it (from the first callback of that frame to
+// the last). r's moves leave femmax and τ as they are; B's and L's rescale
+// the curve's axes, and L's lengthen the bar in the picture. Also with the
+// CPU slowed `slowdown` times (slowDown below).
+async function sliderMoves(slowdown = 1, input = "r", paced = false) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
   await page.goto(`${origin}/#B=0.5&t=1e-19,3e-19,1`);
   await page.waitForFunction(() => document.querySelector("#lab-plot svg") !== null);
   if (slowdown > 1) {
     await slowDown(page, slowdown);
   }
-  const times = await page.evaluate((count) => {
-    const slider = document.querySelector("#field-r + input[type=range]");
-    const last = Number(slider.max);
-    const taken = [];
-    for (let i = 0; i < count; ++i) {
-      const position = i % (2 * last);
-      slider.value = String(position < last ? position : 2 * last - position);
-      const start = performance.now();
-      slider.dispatchEvent(new Event("input", { bubbles: true }));
-      void document.getElementById("lab-plot").getBoundingClientRect();
-      taken.push(performance.now() - start);
-    }
-    return taken;
-  }, moves);
+  const times = await page.evaluate(
+    async ([count, key, eachFrame]) => {
+      const slider = document.querySelector(`#field-${key} + input[type=range]`);
+      const plot = document.getElementById("lab-plot");
+      const last = Number(slider.max);
+      const taken = [];
+      for (let i = 0; i < count; ++i) {
+        const position = i % (2 * last);
+        slider.value = String(position < last ? position : 2 * last - position);
+        let frameStart = 0;
+        if (eachFrame) {
+          requestAnimationFrame(() => (frameStart = performance.now()));
+        }
+        const start = performance.now();
+        slider.dispatchEvent(new Event("input", { bubbles: true }));
+        void plot.getBoundingClientRect();
+        const moved = performance.now() - start;
+        if (!eachFrame) {
+          taken.push(moved);
+          continue;
+        }
+        const frameWork = await new Promise((resolve) =>
+          requestAnimationFrame(() => {
+            void plot.getBoundingClientRect();
+            resolve(performance.now() - frameStart);
+          }),
+        );
+        taken.push(moved + frameWork);
+      }
+      return taken;
+    },
+    [moves, input, paced],
+  );
   await page.close();
   return times;
+}
+
+// Each slider's moves, one a frame, to the whole page redrawn.
+async function everySlider(slowdown = 1) {
+  const bySlider = {};
+  for (const input of ["B", "v", "L", "rho", "r"]) {
+    bySlider[input] = summary(await sliderMoves(slowdown, input, true));
+  }
+  return bySlider;
 }
 
 // Milliseconds from the start of navigation to the first prompt in the
@@ -198,14 +233,16 @@ async function slowDown(page, rate) {
 
 // A slider's move, playing and the first laboratory paint with the CPU
 // slowed 4 times: a move redrawn within a frame, one frame per vsync, and the
-// laboratory painted within 600 ms.
+// laboratory painted within 600 ms. Every slider's moves, each on its own.
 async function slowedFourTimes() {
   const update = await sliderMoves(4);
+  const bySlider = await everySlider(4);
   const motion = await playing(4);
   const paints = await firstPaints(4);
   const exercises = await classOf40(4);
   return {
     sliderUpdateMillis: summary(update),
+    pageRedrawMillisBySlider: bySlider,
     frameIntervalMillis: summary(motion.frames),
     playingScriptMillisPerFrame: Number(motion.scriptPerFrameMillis.toFixed(3)),
     firstLabPaintMillis: summary(paints.lab),
@@ -214,6 +251,7 @@ async function slowedFourTimes() {
 }
 
 const update = await sliderMoves();
+const bySlider = await everySlider();
 const motion = await playing();
 const paints = await firstPaints();
 const exercises = await classOf40();
@@ -226,6 +264,7 @@ console.log(
   JSON.stringify(
     {
       sliderUpdateMillis: summary(update),
+      pageRedrawMillisBySlider: bySlider,
       frameIntervalMillis: summary(motion.frames),
       playingScriptMillisPerFrame: Number(motion.scriptPerFrameMillis.toFixed(3)),
       pausedScriptMillisIn2Seconds: Number(motion.pausedScriptMillis.toFixed(3)),

@@ -1,24 +1,6 @@
 // What the views share to build their elements. What a redraw leaves as it
 // was is not written again, so that the browser does not lay it out again.
 
-const svgNamespace = "http://www.w3.org/2000/svg";
-
-/**
- * @param {string} name
- * @param {Record<string, string | number>} attributes
- * @param {string} [text]
- */
-export function svg(name, attributes, text) {
-  const element = document.createElementNS(svgNamespace, name);
-  for (const [key, value] of Object.entries(attributes)) {
-    element.setAttribute(key, String(value));
-  }
-  if (text !== undefined) {
-    element.textContent = text;
-  }
-  return element;
-}
-
 /** @param {string} className @param {string} text */
 export function note(className, text) {
   const paragraph = document.createElement("p");

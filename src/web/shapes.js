@@ -3,6 +3,8 @@
 // the attributes and the texts it changed, and the browser lays out again
 // only those.
 
+import { setText } from "./dom.js";
+
 export const svgNamespace = "http://www.w3.org/2000/svg";
 export const htmlNamespace = "http://www.w3.org/1999/xhtml";
 
@@ -59,7 +61,7 @@ export function redraw(element, before, after, namespace) {
     }
   }
   if (after.text !== before.text) {
-    writeText(element, after.text ?? "");
+    setText(element, after.text ?? "");
   }
   redrawChildren(element, before.children, after.children, namespace);
 }
@@ -91,16 +93,4 @@ export function redrawChildren(element, before, after, namespace) {
 export function redrawInPlace(element, shown, after, namespace) {
   redraw(element, shown, after, namespace);
   Object.assign(shown, after);
-}
-
-// A text node kept, its characters changed, is laid out again; one replaced
-// is also taken out of the layout tree and built again.
-/** @param {Element} element @param {string} text */
-function writeText(element, text) {
-  const only = element.firstChild;
-  if (text !== "" && only instanceof Text && only.nextSibling === null) {
-    only.data = text;
-  } else {
-    element.textContent = text;
-  }
 }

@@ -32,7 +32,6 @@ const voltHeadroom = 1.12;
  * @property {string} key
  * @property {string} marksKey
  * @property {string} curvePoints
- * @property {boolean} unchanged
  * @property {(offsetX: number) => number} timeAt
  * @property {(time: number) => Record<string, number>} cursorAt
  */
@@ -175,7 +174,7 @@ export function curvePicture(curve, readings, width, previous = null, comparison
       previous.lineShape.attributes.points = curvePoints;
       previous.line.setAttribute("points", curvePoints);
     }
-    return { ...previous, curvePoints, unchanged: true, timeAt, cursorAt };
+    return { ...previous, curvePoints, timeAt, cursorAt };
   }
   // The room the marks' texts and the readings' take, for each next one to stand clear of.
   /** @type {Box[]} */
@@ -204,7 +203,6 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     key,
     marksKey,
     curvePoints,
-    unchanged: false,
     timeAt,
     cursorAt,
   };

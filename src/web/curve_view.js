@@ -65,7 +65,8 @@ export function curveView(lab) {
     drawn = curvePicture(curve, shown.readings, plotWidth, previous, { frame: state.frame, ghosts, cursorTime }, font);
     const notes = curveNotes(curve);
     const noted = plot.querySelector(".curve-note") !== null;
-    if (previous === null || previous.picture !== drawn.picture || noted !== notes.length > 0) {
+    // A picture before is drawn on again in place: only a first one, or a note come or gone, is put in.
+    if (previous === null || noted !== notes.length > 0) {
       plot.replaceChildren(drawn.picture, ...notes);
     }
     moveCursor(state);
@@ -92,15 +93,17 @@ export function curveView(lab) {
     }
     readingsShown = key;
     list.hidden = readings.length === 0;
-    /** @param {string} text */
-    const cell = (text, name = "td", attributes = {}) => shape(name, attributes, text);
     const rows = readings.map((reading) => {
       const row = shape("tr", { class: reading.clamped ? "clamped" : "plain" });
       row.children.push(
-        cell(reading.instant.text, "th", { scope: "row" }),
-        cell(reading.ddp.text, "td", { "data-instant": reading.instant.text, "data-clamped": String(reading.clamped) }),
-        cell(reading.percent?.text ?? ""),
-        cell(reading.clamped ? texts.yes : texts.no),
+        shape("th", { scope: "row" }, reading.instant.text),
+        shape(
+          "td",
+          { "data-instant": reading.instant.text, "data-clamped": String(reading.clamped) },
+          reading.ddp.text,
+        ),
+        shape("td", {}, reading.percent?.text ?? ""),
+        shape("td", {}, reading.clamped ? texts.yes : texts.no),
       );
       return row;
     });

@@ -321,7 +321,8 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   /**
    * Each reading's mark, its number beside it where no other text stands.
    * One before 0 or past the curve's end is not on the curve: it is marked
-   * at the plot's edge, and its title says it lies outside the plot.
+   * at the plot's edge, whole, outside the plot's clipping, and its title
+   * says it lies outside the plot.
    * @param {Shape} plotArea
    */
   function drawReadings(plotArea) {
@@ -335,7 +336,7 @@ export function curvePicture(curve, readings, width, previous = null, comparison
         : freeY(reading.ddp.value);
       const marker = shape("circle", { class: reading.clamped ? "reading clamped" : "reading", cx, cy, r: radius });
       marker.children.push(shape("title", {}, readingText(reading) + (outside ? texts.outsidePlot : "")));
-      plotArea.children.push(marker);
+      (outside ? marks : plotArea).children.push(marker);
       taken.push([cx - radius, cy - radius, cx + radius, cy + radius]);
       return [cx, cy];
     });

@@ -220,6 +220,36 @@ describe("the laboratory's curve", () => {
     assert.deepEqual(opened.problems, []);
   });
 
+  test("a reading before 0 or past the curve's end is marked whole at the plot's edge", async () => {
+    const outside = await openLab(served, "B=0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=-1e-19,3e-19,1e-17");
+    try {
+      const marks = await outside.page.evaluate(() => {
+        const plot = document.querySelector("#lab-plot svg").getBoundingClientRect();
+        return [...document.querySelectorAll("#lab-plot circle.reading")].map((mark) => {
+          const box = mark.getBoundingClientRect();
+          return {
+            title: mark.querySelector("title").textContent,
+            clipped: mark.closest("[clip-path]") !== null,
+            inPicture: box.left >= plot.left && box.right <= plot.right,
+          };
+        });
+      });
+      // Only the one on the curve is clipped with it; the two outside stand whole in the picture.
+      const described = marks.map(({ title, clipped, inPicture }) => [
+        title.endsWith(", fuori dal grafico"),
+        clipped,
+        inPicture,
+      ]);
+      assert.deepEqual(described.sort(), [
+        [false, true, true],
+        [true, false, true],
+        [true, false, true],
+      ]);
+    } finally {
+      await outside.close();
+    }
+  });
+
   test("a curve drawn again move by move is the curve drawn afresh for its bar", async () => {
     // Each redraw writes only what changed onto the picture before: after
     // every kind of change, it must be what a page opened on that bar draws.

@@ -4,7 +4,9 @@
 // playing and paused; the page's size gzipped; the first prompt and the
 // first laboratory paint after loading; a class of 40 made with its key; the
 // slider's moves, each slider's, playing, the first laboratory paint and the
-// class again with the CPU slowed 4 times.
+// class again with the CPU slowed 4 times; and, before and after all of
+// these, the time of a fixed loop, by which the host's speed in that hour is
+// known.
 //
 //   node tests/web/page_benchmark.mjs build-web/web
 //
@@ -224,6 +226,29 @@ async function classOf40(rate = 1) {
   return times;
 }
 
+// The host's own speed while the figures are taken, by which figures taken
+// in another hour can be compared: a fixed loop of arithmetic in the page,
+// the median of 15 runs, before the figures and after them.
+async function hostLoopMillis() {
+  const page = await browser.newPage();
+  await page.goto(`${origin}/`);
+  const times = await page.evaluate(() => {
+    const taken = [];
+    for (let run = 0; run < 15; ++run) {
+      const start = performance.now();
+      let sum = 0;
+      for (let i = 1; i < 2_000_000; ++i) {
+        sum += Math.sqrt(i) / i;
+      }
+      // The sum is used, so that the loop is not left out.
+      taken.push(performance.now() - start + (sum < 0 ? 1 : 0));
+    }
+    return taken;
+  });
+  await page.close();
+  return summary(times).median;
+}
+
 // Chromium's CPU slowed `rate` times, as on a school's Chromebook.
 async function slowDown(page, rate) {
   const session = await page.context().newCDPSession(page);
@@ -250,12 +275,14 @@ async function slowedFourTimes() {
   };
 }
 
+const hostBefore = await hostLoopMillis();
 const update = await sliderMoves();
 const bySlider = await everySlider();
 const motion = await playing();
 const paints = await firstPaints();
 const exercises = await classOf40();
 const slowed = await slowedFourTimes();
+const hostAfter = await hostLoopMillis();
 const gzipped = Object.fromEntries(
   pageFiles.map((file) => [file, gzipSync(readFileSync(path.join(pageDir, file)), { level: 9 }).length]),
 );
@@ -273,6 +300,7 @@ console.log(
       classOf40Millis: summary(exercises),
       gzipBytes: { ...gzipped, total },
       cpuSlowedFourTimes: slowed,
+      hostLoopMillis: { before: hostBefore, after: hostAfter },
     },
     null,
     2,

@@ -76,7 +76,8 @@ function drawField(group, field, side, length, labels) {
         (x - scene.barX) * side > 0 && Math.abs(x - scene.barX) < 100 && Math.abs(y - scene.middle) < 50;
       const nearEnd = Math.abs(Math.abs(y - scene.middle) - length / 2) < 24;
       const besideLabels = (x - scene.barX) * side < 0 && Math.abs(x - scene.barX) < 100 && nearEnd;
-      const onALabel = labels.some((box) => overlaps(box, [x - reach, y - reach, x + reach, y + reach]));
+      const mark = [x - reach, y - reach, x + reach, y + reach];
+      const onALabel = labels.some((box) => overlaps(box, mark));
       if (Math.abs(x - scene.barX) < 34 || besideForces || besideLabels || onALabel) {
         continue;
       }

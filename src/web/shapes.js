@@ -1,7 +1,9 @@
 // A drawing as plain records of its elements, built once and then redrawn
 // by its differences from the drawing before: a moved control writes only
 // the attributes and the texts it changed, and the browser lays out again
-// only those.
+// only those. A move builds and compares hundreds of these records: their
+// attributes are walked with for...in, which allocates nothing, so that a
+// drag leaves less garbage and collects it less often.
 
 import { setText } from "./dom.js";
 
@@ -21,8 +23,8 @@ export const htmlNamespace = "http://www.w3.org/1999/xhtml";
 export function shape(name, attributes = {}, text = undefined) {
   /** @type {Record<string, string>} */
   const written = {};
-  for (const [key, value] of Object.entries(attributes)) {
-    written[key] = String(value);
+  for (const key in attributes) {
+    written[key] = String(attributes[key]);
   }
   return { name, attributes: written, text, children: [] };
 }
@@ -34,8 +36,8 @@ export function shape(name, attributes = {}, text = undefined) {
  */
 export function build(drawing, namespace) {
   const element = document.createElementNS(namespace, drawing.name);
-  for (const [key, value] of Object.entries(drawing.attributes)) {
-    element.setAttribute(key, value);
+  for (const key in drawing.attributes) {
+    element.setAttribute(key, drawing.attributes[key]);
   }
   if (drawing.text !== undefined) {
     element.textContent = drawing.text;
@@ -50,12 +52,13 @@ export function build(drawing, namespace) {
  * @param {Element} element @param {Shape} before @param {Shape} after @param {string} namespace
  */
 export function redraw(element, before, after, namespace) {
-  for (const [key, value] of Object.entries(after.attributes)) {
+  for (const key in after.attributes) {
+    const value = after.attributes[key];
     if (before.attributes[key] !== value) {
       element.setAttribute(key, value);
     }
   }
-  for (const key of Object.keys(before.attributes)) {
+  for (const key in before.attributes) {
     if (!(key in after.attributes)) {
       element.removeAttribute(key);
     }
@@ -71,18 +74,23 @@ export function redraw(element, before, after, namespace) {
  * @param {Element} element @param {Shape[]} before @param {Shape[]} after @param {string} namespace
  */
 export function redrawChildren(element, before, after, namespace) {
-  const kept = [...element.children];
-  after.forEach((child, i) => {
+  // Live: an element replaced keeps its place, and those added come after
+  // the ones drawn before, so each index still names the child drawn from
+  // `before` at it.
+  const children = element.children;
+  for (let i = 0; i < after.length; ++i) {
     const old = before[i];
     if (old === undefined) {
-      element.append(build(child, namespace));
-    } else if (old.name === child.name) {
-      redraw(kept[i], old, child, namespace);
+      element.append(build(after[i], namespace));
+    } else if (old.name === after[i].name) {
+      redraw(children[i], old, after[i], namespace);
     } else {
-      element.replaceChild(build(child, namespace), kept[i]);
+      element.replaceChild(build(after[i], namespace), children[i]);
     }
-  });
-  kept.slice(after.length).forEach((child) => child.remove());
+  }
+  while (children.length > after.length) {
+    children[children.length - 1].remove();
+  }
 }
 
 /**

@@ -1,8 +1,9 @@
 // Measures the page, on demand (not a test): the time from a slider's input
 // event to the redrawn report and curve, over 200 moves; each slider's moves,
-// one a frame, to the whole page redrawn; the frames of the bar in motion,
-// playing and paused; the page's size gzipped; the first prompt and the
-// first laboratory paint after loading; a class of 40 made with its key; the
+// one a frame, to the whole page redrawn, and the bytes they allocate; the
+// frames of the bar in motion, playing and paused; the page's size gzipped;
+// the first prompt and the first laboratory paint after loading; a class of
+// 40 made with its key; the
 // slider's moves, each slider's, playing, the first laboratory paint and the
 // class again with the CPU slowed 4 times; and, before and after all of
 // these, the time of a fixed loop, by which the host's speed in that hour is
@@ -56,14 +57,23 @@ const browser = await chromium.launch({ executablePath: chromiumPath });
 // picture of the bar redrawn in it (from the first callback of that frame to
 // the last). r's moves leave femmax and τ as they are; B's and L's rescale
 // the curve's axes, and L's lengthen the bar in the picture. Also with the
-// CPU slowed `slowdown` times (slowDown below).
-async function sliderMoves(slowdown = 1, input = "r", paced = false) {
+// CPU slowed `slowdown` times (slowDown below). With `sampled`, V8's
+// sampling heap profiler also counts the bytes the moves allocate, garbage
+// included: what decides how often a drag stops to collect it, and a figure
+// the host's hour does not move.
+async function sliderMoves(slowdown = 1, input = "r", paced = false, sampled = false) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
   await page.goto(`${origin}/#B=0.5&t=1e-19,3e-19,1`);
   await page.waitForFunction(() => document.querySelector("#lab-plot svg") !== null);
   if (slowdown > 1) {
     await slowDown(page, slowdown);
   }
+  const session = sampled ? await page.context().newCDPSession(page) : null;
+  await session?.send("HeapProfiler.startSampling", {
+    samplingInterval: 256,
+    includeObjectsCollectedByMajorGC: true,
+    includeObjectsCollectedByMinorGC: true,
+  });
   const times = await page.evaluate(
     async ([count, key, eachFrame]) => {
       const slider = document.querySelector(`#field-${key} + input[type=range]`);
@@ -97,15 +107,34 @@ async function sliderMoves(slowdown = 1, input = "r", paced = false) {
     },
     [moves, input, paced],
   );
+  const allocated = session === null ? 0 : sampledBytes((await session.send("HeapProfiler.stopSampling")).profile.head);
   await page.close();
-  return times;
+  return { times, allocated };
 }
+
+/** The bytes a sampled heap profile's tree holds, from `node` down. */
+function sampledBytes(node) {
+  return node.selfSize + node.children.reduce((sum, child) => sum + sampledBytes(child), 0);
+}
+
+const sliders = ["B", "v", "L", "rho", "r"];
 
 // Each slider's moves, one a frame, to the whole page redrawn.
 async function everySlider(slowdown = 1) {
   const bySlider = {};
-  for (const input of ["B", "v", "L", "rho", "r"]) {
-    bySlider[input] = summary(await sliderMoves(slowdown, input, true));
+  for (const input of sliders) {
+    bySlider[input] = summary((await sliderMoves(slowdown, input, true)).times);
+  }
+  return bySlider;
+}
+
+// The kibibytes each slider's move allocates, one a frame, in a pass of its
+// own: the profiler's sampling would slow the timed moves.
+async function allocatedBySlider() {
+  const bySlider = {};
+  for (const input of sliders) {
+    const { allocated } = await sliderMoves(1, input, true, true);
+    bySlider[input] = Number((allocated / moves / 1024).toFixed(1));
   }
   return bySlider;
 }
@@ -260,7 +289,7 @@ async function slowDown(page, rate) {
 // slowed 4 times: a move redrawn within a frame, one frame per vsync, and the
 // laboratory painted within 600 ms. Every slider's moves, each on its own.
 async function slowedFourTimes() {
-  const update = await sliderMoves(4);
+  const { times: update } = await sliderMoves(4);
   const bySlider = await everySlider(4);
   const motion = await playing(4);
   const paints = await firstPaints(4);
@@ -276,8 +305,9 @@ async function slowedFourTimes() {
 }
 
 const hostBefore = await hostLoopMillis();
-const update = await sliderMoves();
+const { times: update } = await sliderMoves();
 const bySlider = await everySlider();
+const allocated = await allocatedBySlider();
 const motion = await playing();
 const paints = await firstPaints();
 const exercises = await classOf40();
@@ -292,6 +322,7 @@ console.log(
     {
       sliderUpdateMillis: summary(update),
       pageRedrawMillisBySlider: bySlider,
+      allocatedKiBPerMoveBySlider: allocated,
       frameIntervalMillis: summary(motion.frames),
       playingScriptMillisPerFrame: Number(motion.scriptPerFrameMillis.toFixed(3)),
       pausedScriptMillisIn2Seconds: Number(motion.pausedScriptMillis.toFixed(3)),

@@ -3,11 +3,10 @@
 // one a frame, to the whole page redrawn, and the bytes they allocate; the
 // frames of the bar in motion, playing and paused; the page's size gzipped;
 // the first prompt and the first laboratory paint after loading; a class of
-// 40 made with its key; the
-// slider's moves, each slider's, playing, the first laboratory paint and the
-// class again with the CPU slowed 4 times; and, before and after all of
-// these, the time of a fixed loop, by which the host's speed in that hour is
-// known.
+// 40 made with its key; the slider's moves, each slider's, playing, the first
+// laboratory paint and the class again with the CPU slowed 4 times; and,
+// before and after all of these, the time of a fixed loop, by which the
+// host's speed in that hour is known.
 //
 //   node tests/web/page_benchmark.mjs build-web/web
 //

@@ -450,8 +450,8 @@ export function pictureView(lab) {
     });
   }
 
-  // A change of the bar is drawn in the same task as the report and the
-  // curve, so that a drag's frame lays the page out once.
+  // A change of the bar is drawn in the same task as the curve, so that a
+  // frame lays the page out once; during a drag, at the next catch-up.
   function drawNow() {
     if (redraw !== null) {
       cancelAnimationFrame(redraw);
@@ -489,7 +489,9 @@ export function pictureView(lab) {
 
   lab.observe((now, changed) => {
     if (changed.has("shown")) {
-      drawNow();
+      // A drag's frames hold the curve and the values it moves; the picture follows as soon as the
+      // page has time to spare (at once on a fast machine), and at the latest once the drag rests.
+      later("picture", drawNow);
       return;
     }
     if (changed.has("playing")) {

@@ -13,10 +13,14 @@
 // of a fixed loop, by which the host's speed in that hour is known.
 //
 //   node tests/web/page_benchmark.mjs build-web/web
+//   node tests/web/page_benchmark.mjs build-web/web drags
 //
-// Prints one JSON object; QUENDRAVO_CHROMIUM names the browser.
+// The second takes the drags alone, between the two timings of the host's
+// loop (about 5 minutes instead of 13). Prints one JSON object;
+// QUENDRAVO_CHROMIUM names the browser.
 
 import { readFileSync } from "node:fs";
+import { loadavg } from "node:os";
 import path from "node:path";
 import { gzipSync } from "node:zlib";
 
@@ -412,7 +416,17 @@ async function slowedFourTimes() {
 }
 
 const hostBefore = await hostLoopMillis();
+// The machine's load average over the last minute, beside the loop: other work on a shared host.
+const loadBefore = loadavg()[0];
 const dragged = await drags();
+if (process.argv[3] === "drags") {
+  const host = { before: hostBefore, after: await hostLoopMillis() };
+  const load = { before: loadBefore, after: loadavg()[0] };
+  console.log(JSON.stringify({ drag: dragged, hostLoopMillis: host, loadAverage: load }, null, 2));
+  await browser.close();
+  server.close();
+  process.exit(0);
+}
 const update = await sliderMoves();
 const allocated = await allocatedBySlider();
 const motion = await playing();
@@ -443,6 +457,7 @@ console.log(
       gzipBytes: { ...gzipped, total },
       cpuSlowedFourTimes: slowed,
       hostLoopMillis: { before: hostBefore, after: hostAfter },
+      loadAverage: { before: loadBefore, after: loadavg()[0] },
     },
     null,
     2,

@@ -4,6 +4,7 @@
 // frees once read, so that nothing is kept between calls.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -13,6 +14,7 @@
 #include "model/bar_model.hpp"
 #include "page/exercise_records.hpp"
 #include "page/lab_records.hpp"
+#include "page/rails_records.hpp"
 #include "page/slider_scale.hpp"
 
 namespace quendravo::web::exports {
@@ -36,6 +38,17 @@ BarInputs barOf(const float magneticField, const float speed, const float length
                 const float radius) {
     return BarInputs{
         .magneticField = magneticField, .speed = speed, .length = length, .resistivity = resistivity, .radius = radius};
+}
+
+// The bar on rails, its regime by its index in page's order (pushed, let go,
+// pulled); an index out of it is the push.
+RailsInputs railsOf(const BarInputs& bar, const float externalResistance, const float pullingForce,
+                    const int regime) {
+    constexpr std::array kRegimes{RailsRegime::pushed, RailsRegime::letGo, RailsRegime::pulled};
+    const RailsRegime chosen = regime >= 0 && static_cast<std::size_t>(regime) < kRegimes.size()
+                                   ? kRegimes.at(static_cast<std::size_t>(regime))
+                                   : RailsRegime::pushed;
+    return page::railsInputsOf(bar, externalResistance, pullingForce, chosen);
 }
 
 page::PageSettings settingsOf(const char* code, const int codeLength, const int material, const int reversals,
@@ -121,6 +134,39 @@ char* quendravo_lab_moment(const float magneticField, const float speed, const f
     using namespace quendravo;
     return web::exports::handedOver(
         page::momentRecord(web::exports::barOf(magneticField, speed, length, resistivity, radius), time));
+}
+
+// The bar on rails: its report, the current's sense and its curves.
+char* quendravo_lab_rails_evaluate(const float magneticField, const float speed, const float length,
+                                   const float resistivity, const float radius, const float externalResistance,
+                                   const float pullingForce, const int regime) {
+    using namespace quendravo;
+    const BarInputs bar = web::exports::barOf(magneticField, speed, length, resistivity, radius);
+    return web::exports::handedOver(
+        page::railsEvaluationRecord(web::exports::railsOf(bar, externalResistance, pullingForce, regime)));
+}
+
+// The bar on rails at one moment, for the picture in motion and the readings.
+char* quendravo_lab_rails_moment(const float magneticField, const float speed, const float length,
+                                 const float resistivity, const float radius, const float externalResistance,
+                                 const float pullingForce, const int regime, const float time) {
+    using namespace quendravo;
+    const BarInputs bar = web::exports::barOf(magneticField, speed, length, resistivity, radius);
+    return web::exports::handedOver(
+        page::railsMomentRecord(web::exports::railsOf(bar, externalResistance, pullingForce, regime), time));
+}
+
+// The bar on rails' data as a spreadsheet opens it, as quendravo_lab_csv.
+char* quendravo_lab_rails_csv(const float magneticField, const float speed, const float length,
+                              const float resistivity, const float radius, const float externalResistance,
+                              const float pullingForce, const int regime, const float* const instants,
+                              const int count, const char* const words, const int wordsLength) {
+    using namespace quendravo;
+    const BarInputs bar = web::exports::barOf(magneticField, speed, length, resistivity, radius);
+    const std::span<const float> asked(instants, static_cast<std::size_t>(std::max(count, 0)));
+    return web::exports::handedOver(
+        page::railsDataTableRecord(web::exports::railsOf(bar, externalResistance, pullingForce, regime), asked,
+                                   web::exports::textOf(words, wordsLength)));
 }
 
 // The keys of the quantities an exercise may ask, for the teacher's choice.

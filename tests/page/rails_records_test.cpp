@@ -1,0 +1,114 @@
+#include "page/rails_records.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exercises/materials.hpp"
+#include "page/data_table.hpp"
+
+namespace quendravo::page {
+namespace {
+
+constexpr BarInputs kCopperBar{
+    .magneticField = 0.5F, .speed = 10, .length = 2, .resistivity = 1.7e-8F, .radius = 0.01F};
+
+// The text of the member `name` of the quantity record at `json`'s first
+// member of that name.
+std::string textOf(const std::string& json, const std::string_view name) {
+    const std::string key = "\"" + std::string(name) + "\":{\"value\":";
+    const std::size_t at = json.find(key);
+    if (at == std::string::npos) {
+        return "missing";
+    }
+    const std::size_t text = json.find("\"text\":\"", at) + std::string_view("\"text\":\"").size();
+    return json.substr(text, json.find('"', text) - text);
+}
+
+TEST(DensityMaterial, TheMaterialOfThatResistivityElseTheNearestOnTheSlidersScale) {
+    struct Case {
+        float resistivity;
+        std::string_view material;
+    };
+    const std::vector<Case> cases{
+        {1.7e-8F, "rame"},     {1.1e-6F, "nicromo"}, {2.6e-8F, "alluminio"}, {1e-3F, "grafite"},
+        {1e-12F, "argento"},   {0.0F, "rame"},       {-1.7e-8F, "rame"},     {std::numeric_limits<float>::quiet_NaN(), "rame"},
+        {std::numeric_limits<float>::infinity(), "rame"},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(kMaterials.at(densityMaterialFor(each.resistivity)).name, each.material) << each.resistivity;
+    }
+    EXPECT_EQ(railsInputsOf(kCopperBar, 1, 0, RailsRegime::pushed).density, 8960.0F);
+}
+
+TEST(RailsEvaluationRecord, TheCurrentsSenseFollowsTheSignsOfBAndV) {
+    // B into the sheet and v to the right: the flux grows, the current goes
+    // anticlockwise to oppose it; each sign reversed turns it round.
+    struct Case {
+        float field;
+        float speed;
+        std::string_view sense;
+    };
+    const std::array cases{
+        Case{0.5F, 10, R"("sense":"anticlockwise")"}, Case{-0.5F, 10, R"("sense":"clockwise")"},
+        Case{0.5F, -10, R"("sense":"clockwise")"},    Case{-0.5F, -10, R"("sense":"anticlockwise")"},
+        Case{0.0F, 10, R"("sense":"none")"},
+    };
+    for (const Case& each : cases) {
+        BarInputs bar = kCopperBar;
+        bar.magneticField = each.field;
+        bar.speed = each.speed;
+        const std::string record = railsEvaluationRecord(railsInputsOf(bar, 1, 0, RailsRegime::pushed));
+        EXPECT_NE(record.find(each.sense), std::string::npos) << each.field << " " << each.speed;
+    }
+}
+
+TEST(RailsEvaluationRecord, TheCurvesMarkTheMechanicalTimeAt63PerCentOfTheWay) {
+    for (const RailsRegime regime : {RailsRegime::letGo, RailsRegime::pulled}) {
+        const std::string record = railsEvaluationRecord(railsInputsOf(kCopperBar, 1, 2, regime));
+        const std::size_t speed = record.find(R"("speed":{"timeBits")");
+        ASSERT_NE(speed, std::string::npos) << record;
+        EXPECT_EQ(textOf(record.substr(record.find("\"tau\":", speed)), "percent"), "63.2121");
+        EXPECT_NE(record.find(R"("current":{"timeBits")"), std::string::npos);
+    }
+    // Nothing brakes a bar in no field: no curves.
+    BarInputs still = kCopperBar;
+    still.magneticField = 0;
+    const std::string none = railsEvaluationRecord(railsInputsOf(still, 1, 2, RailsRegime::letGo));
+    EXPECT_NE(none.find(R"("curves":{"speed":null,"current":null})"), std::string::npos) << none;
+}
+
+TEST(RailsMomentRecord, LetGoTheEnergiesAddToTheKineticEnergyItStartedWith) {
+    const RailsInputs inputs = railsInputsOf(kCopperBar, 1, 0, RailsRegime::letGo);
+    const std::string report = railsEvaluationRecord(inputs);
+    const float start = std::stof(textOf(report, "kineticEnergy"));
+    for (const float time : {0.0F, 0.5F, 3.0F, 60.0F}) {
+        const std::string moment = railsMomentRecord(inputs, time);
+        const std::string energies = moment.substr(moment.find("\"energies\""));
+        const float sum = std::stof(textOf(energies, "kinetic")) + std::stof(textOf(energies, "heatResistor")) +
+                          std::stof(textOf(energies, "heatBar"));
+        EXPECT_NEAR(sum, start, start * 1e-5F) << time;
+    }
+}
+
+TEST(RailsDataTable, InputsReportReadingsAndCurveUnderThePagesWords) {
+    std::string words = "Grandezza\nValore\nUnità\nLetture\nt (s)\nv (m/s)\nI (A)\nx (m)\nEk\nQR\nQb\nCurve";
+    for (std::size_t i = 0; i < kRailsRows; ++i) {
+        words += "\nriga" + std::to_string(i);
+    }
+    const std::array instants{1.0F};
+    const std::string table =
+        railsDataTable(railsInputsOf(kCopperBar, 1, 0, RailsRegime::letGo), instants, railsTableWordsFrom(words));
+    EXPECT_EQ(table.substr(0, 3), "\xef\xbb\xbf");
+    EXPECT_NE(table.find("riga0;0,5;T\r\n"), std::string::npos);
+    EXPECT_NE(table.find("riga5;1;\xce\xa9\r\n"), std::string::npos);
+    EXPECT_NE(table.find("\r\nt (s);v (m/s);I (A);x (m);Ek;QR;Qb\r\n1;"), std::string::npos) << table.substr(0, 900);
+    EXPECT_NE(table.find("\r\nCurve\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quendravo::page

@@ -34,6 +34,32 @@ const decoder = new TextDecoder();
  * @property {Quantity} distance @property {Quantity} atoms @property {boolean} clamped
  */
 /** @typedef {{ B: number, v: number, L: number, rho: number, r: number }} Bar */
+/** The bar on rails: the bar, the resistor, the pull and the regime's index (pushed, let go, pulled). */
+/** @typedef {Bar & { Rext: number, F0: number, regime: number }} Rails */
+/**
+ * A curve of the bar on rails, v(t) or I(t): its points, the value it is drawn to (the start's
+ * when let go, the steady one otherwise), its axes and the mechanical time, with the value then
+ * and how far along its way it is.
+ * @typedef {object} RailsCurve
+ * @property {number[]} times @property {number[]} values @property {number} scale
+ * @property {{ time: Axis, values: Axis }} axes
+ * @property {{ instant: Quantity, value: Quantity, percent: Quantity }} tau
+ */
+/**
+ * @typedef {object} RailsEvaluation
+ * @property {Record<string, Quantity>} report
+ * @property {"anticlockwise" | "clockwise" | "none"} sense which way the current goes round the circuit
+ * @property {string} densityMaterial the material whose density the bar has
+ * @property {boolean} densityExact whether the bar's resistivity is that material's
+ * @property {{ speed: RailsCurve | null, current: RailsCurve | null }} curves
+ */
+/**
+ * @typedef {object} RailsMoment
+ * @property {Quantity} time @property {Quantity} speed @property {Quantity} current
+ * @property {Quantity} brakingForce @property {Quantity} distance
+ * @property {{ kinetic: Quantity, heatResistor: Quantity, heatBar: Quantity, work: Quantity }} energies
+ * @property {"anticlockwise" | "clockwise" | "none"} sense
+ */
 /** A conductor: its name, its resistivity as typed, and that value. */
 /** @typedef {{ name: string, text: string, value: number }} Material */
 /** @typedef {{ inputs: Record<string, Quantity>, charging: Charging }} DialogueBar */
@@ -125,6 +151,16 @@ export async function startLabProgram() {
   const module = await createQuendravo({ noInitialRun: true });
   /** @param {Bar} bar @returns {[number, number, number, number, number]} */
   const values = (bar) => [bar.B, bar.v, bar.L, bar.rho, bar.r];
+  /** @param {Rails} rails @returns {[number, number, number, number, number, number, number, number]} */
+  const railsValues = (rails) => [...values(rails), rails.Rext, rails.F0, rails.regime];
+  /** @param {RailsCurve & { timeBits?: number[], valueBits?: number[] } | null} curve */
+  const railsCurve = (curve) => {
+    if (curve === null) {
+      return null;
+    }
+    const { timeBits = [], valueBits = [], ...rest } = curve;
+    return { ...rest, times: floatsOf(timeBits), values: floatsOf(valueBits) };
+  };
   /** @param {string} text @param {(at: number, length: number) => number} call */
   const withText = (text, call) => {
     const bytes = encoder.encode(text);
@@ -175,6 +211,27 @@ export async function startLabProgram() {
       module._free(at);
       return text;
     },
+    railsDataTable(rails, instants, words) {
+      const at = module._malloc(4 * instants.length + 4);
+      new Float32Array(module.HEAPU8.buffer, at, instants.length).set(instants);
+      const { text } = withText(words.join("\n"), (wordsAt, length) =>
+        module._quendravo_lab_rails_csv(...railsValues(rails), at, instants.length, wordsAt, length),
+      );
+      module._free(at);
+      return text;
+    },
+    railsEvaluate(rails) {
+      const record = taken(module, module._quendravo_lab_rails_evaluate(...railsValues(rails)));
+      const { speed, current } = record.curves;
+      return { ...record, curves: { speed: railsCurve(speed), current: railsCurve(current) } };
+    },
+    railsMomentAt(rails, time) {
+      const { quantities, energies, sense } = taken(
+        module,
+        module._quendravo_lab_rails_moment(...railsValues(rails), time),
+      );
+      return { ...quantities, energies, sense };
+    },
     snap: (value) => taken(module, module._quendravo_lab_snap(value)),
     materials: () => taken(module, module._quendravo_lab_materials()),
     askable: () => taken(module, module._quendravo_exercises_askable()),
@@ -196,6 +253,10 @@ export async function startLabProgram() {
  *   the slider's position nearest to a value
  * @property {(bar: Bar, instants: number[], words: string[]) => string} dataTable
  *   the bar's inputs, readings and curve as a spreadsheet opens them
+ * @property {(rails: Rails, instants: number[], words: string[]) => string} railsDataTable
+ *   the bar on rails' inputs, report, readings and curves as a spreadsheet opens them
+ * @property {(rails: Rails) => RailsEvaluation} railsEvaluate the bar on rails' report and curves
+ * @property {(rails: Rails, time: number) => RailsMoment} railsMomentAt the bar on rails at one time
  * @property {(value: number) => Read} snap the value nearest whose written form reads back as itself
  * @property {() => Material[]} materials the conductors offered for ρ
  * @property {() => string[]} askable the keys of the quantities an exercise may ask, in the report's order

@@ -3,7 +3,7 @@
 // values as printed; and the link to the bar.
 
 import { byId, setAttributeTo, setText, setValue } from "./dom.js";
-import { inputs } from "./lab_state.js";
+import { entryOf, inputs, railsInputs, refusalOf } from "./lab_state.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
@@ -22,12 +22,21 @@ export function controlsView(lab, copyLink) {
   let stops = defaultStops;
   const printValues = byId("print-values");
   const copyStatus = byId("copy-status");
-  const controls = inputs.map((input) => buildControl(input));
+  const controls = [
+    ...inputs.map((input) => buildControl(input, box)),
+    ...railsInputs.map((input) => buildControl(input, byId("rails-controls"))),
+  ];
+  const speedLabel = /** @type {HTMLLabelElement} */ (box.querySelector("label[for=field-v]"));
+  const unusedSpeed = document.createElement("p");
+  unusedSpeed.className = "hint rails-unused-speed";
+  unusedSpeed.textContent = texts.rails.unusedSpeed;
+  speedLabel.parentElement?.append(unusedSpeed);
 
-  /** @param {Input} input */
-  function buildControl(input) {
+  /** @param {Input} input @param {HTMLElement} into */
+  function buildControl(input, into) {
     const control = document.createElement("div");
     control.className = "control";
+    control.dataset.control = input.key;
     const label = texts.inputLabels[input.key];
     const fieldId = `field-${input.key}`;
     const refusalId = `refusal-${input.key}`;
@@ -57,7 +66,7 @@ export function controlsView(lab, copyLink) {
       reverse.className = "reverse";
       reverse.textContent = texts.reverse;
       reverse.setAttribute("aria-label", texts.reverseLabel(input.key));
-      reverse.addEventListener("click", () => lab.snapValue(input.key, -lab.state.entries[input.key].value));
+      reverse.addEventListener("click", () => lab.snapValue(input.key, -entryOf(lab.state, input.key).value));
       row.append(reverse);
     }
     if (input.key === "rho") {
@@ -96,7 +105,7 @@ export function controlsView(lab, copyLink) {
         lab.slideEnded();
       }
     });
-    box.append(control);
+    into.append(control);
     return { input, field, slider, refusal, material };
   }
 
@@ -118,8 +127,8 @@ export function controlsView(lab, copyLink) {
       }
     }
     for (const { input, field, slider, refusal, material } of controls) {
-      const entry = state.entries[input.key];
-      const refused = state.refusals[input.key];
+      const entry = entryOf(state, input.key);
+      const refused = refusalOf(state, input.key);
       // A refused text typed stays in its field, to be mended.
       setValue(field, state.drafts[input.key] ?? entry.text);
       if (refused === "") {
@@ -129,7 +138,7 @@ export function controlsView(lab, copyLink) {
       }
       setText(refusal, refused);
       setValue(slider, String(lab.sliderPosition(entry.value, input.low, input.high)));
-      setAttributeTo(slider, "aria-valuetext", `${report[input.key].text} ${input.unit}`);
+      setAttributeTo(slider, "aria-valuetext", `${(report[input.key] ?? entry).text} ${input.unit}`);
       if (material !== null) {
         // The program's list, once it runs.
         if (material.options.length === 1) {
@@ -140,14 +149,27 @@ export function controlsView(lab, copyLink) {
         setValue(material, lab.materialOf(entry.value));
       }
     }
+    // Let go, the speed is the one the bar starts with.
+    const speedName = state.circuit === "letGo" ? texts.rails.initialSpeed : texts.inputLabels.v;
+    setText(speedLabel, texts.fieldLabel(speedName, "m/s"));
+    unusedSpeed.hidden = state.circuit !== "pulled";
     const printed = inputs.map((input) =>
       texts.printedValue(texts.inputLabels[input.key], report[input.key].text, input.unit),
     );
-    setText(printValues, printed.join("; "));
+    const railsPrinted =
+      state.circuit === "isolated"
+        ? []
+        : [texts.rails.circuits[state.circuit]].concat(
+            railsInputs.map((input) =>
+              texts.printedValue(texts.inputLabels[input.key], state.railsEntries[input.key].text, input.unit),
+            ),
+          );
+    setText(printValues, [...printed, ...railsPrinted].join("; "));
   }
 
   lab.observe((state, changed) => {
-    if (changed.has("shown") || changed.has("refusals") || changed.has("drafts")) {
+    const railsMoved = changed.has("circuit") || changed.has("railsRefusals");
+    if (changed.has("shown") || changed.has("refusals") || changed.has("drafts") || railsMoved) {
       draw(state);
     }
   });

@@ -1,7 +1,7 @@
 // The laboratory's data out: the bar's inputs, its readings and its curve
 // as a file a spreadsheet opens, made by the program.
 
-import { inputs } from "./lab_state.js";
+import { inputs, onRails } from "./lab_state.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
@@ -14,7 +14,7 @@ export function dataView(lab) {
       return;
     }
     const words = [...inputs.map((input) => texts.inputLabels[input.key]), ...texts.dataTableWords];
-    const text = lab.dataTable(words);
+    const text = onRails(lab.state) ? lab.railsDataTable(texts.railsTableWords) : lab.dataTable(words);
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([text], { type: "text/csv;charset=utf-8" }));
     link.download = texts.dataFileName;

@@ -31,6 +31,12 @@ export const barLink = {
   L: { type: "number", fallback: "2", limits: {} },
   rho: { type: "number", fallback: "1.7e-8", limits: {} },
   r: { type: "number", fallback: "0.01", limits: {} },
+  // The bar on rails, when the link names how it moves (pushed, let go,
+  // pulled); without it, the isolated bar. Its resistor and its pull stand
+  // for a link that leaves them out as the bar's values do.
+  circuito: { type: "choice", fallback: "", limits: { of: ["spinta", "lasciata", "tirata"] } },
+  Rext: { type: "number", fallback: "1", limits: {} },
+  F0: { type: "number", fallback: "1", limits: {} },
   // Each instant read is a reading redrawn with every move of a control.
   t: { type: "numbers", fallback: "", limits: { most: 100 } },
   // How the page is shown, beside the bar: the projector's scheme.
@@ -57,7 +63,10 @@ export const defaultTolerance = exerciseLink.tolleranza.fallback;
 export const anyMaterial = exerciseLink.materiale.limits.any;
 const reversalKeys = exerciseLink.inverti.limits.of;
 
-/** @typedef {"B" | "v" | "L" | "rho" | "r"} BarKey */
+/** @typedef {"B" | "v" | "L" | "rho" | "r" | "Rext" | "F0"} BarKey */
+
+/** The rails' regimes as the link names them, in the program's order (pushed, let go, pulled). */
+export const circuitNames = barLink.circuito.limits.of;
 
 /** @param {BarKey} key */
 export function barValueFallback(key) {
@@ -82,13 +91,15 @@ export function readBarLink(fragment) {
 }
 
 /**
- * The bar's link for these values and instants, each text encoded whole.
+ * The bar's link for these values and instants, each text encoded whole; on rails, its regime by
+ * the link's name first.
  * @param {Array<[BarKey, string]>} values keys and texts, in order
  * @param {string[]} instants
+ * @param {string} [circuit] the link's name of the rails' regime, "" for the isolated bar
  */
-export function writeBarLink(values, instants) {
+export function writeBarLink(values, instants, circuit = "") {
   /** @type {Array<[string, string | string[]]>} */
-  const pairs = [...values];
+  const pairs = circuit === "" ? [...values] : [["circuito", circuit], ...values];
   if (instants.length > 0) {
     pairs.push(["t", instants]);
   }

@@ -17,6 +17,7 @@ import { teacherView } from "./exercises_teacher.js";
 import { guideView } from "./guide_view.js";
 import { createLab } from "./lab_state.js";
 import { pictureView } from "./picture_view.js";
+import { railsView } from "./rails_view.js";
 import { reportView } from "./report_view.js";
 import { texts } from "./texts.js";
 
@@ -82,6 +83,7 @@ curveView(lab);
 compareView(lab);
 dataView(lab);
 pictureView(lab);
+railsView(lab);
 const dialogue = dialogueView((inputs, readings) => {
   if (!lab.running()) {
     return;

@@ -2,7 +2,7 @@
 // numbers in them come written by the program. A text that takes values is a
 // function of them.
 
-/** @typedef {"B" | "v" | "L" | "rho" | "r"} InputKey */
+/** @typedef {"B" | "v" | "L" | "rho" | "r" | "Rext" | "F0"} InputKey */
 
 export const texts = {
   // The laboratory's inputs, by their key in the address.
@@ -13,6 +13,8 @@ export const texts = {
     L: "Lunghezza L",
     rho: "Resistività ρ",
     r: "Raggio r",
+    Rext: "Resistenza esterna Rₑₓₜ",
+    F0: "Forza costante F₀",
   },
   /** @param {string} label @param {string} unit */
   fieldLabel: (label, unit) => `${label} (${unit})`,
@@ -114,6 +116,156 @@ export const texts = {
     noValue: "con questi valori la ddp o il tempo di carica non hanno valore",
     noFiniteTime: "con questi valori il tempo di carica non è un numero finito e positivo",
   },
+
+  // The bar on rails: the choice of the circuit, the picture, the curves, the
+  // energy, the readings and the report.
+  rails: {
+    choice: "Circuito",
+    /** @type {Record<string, string>} */
+    circuits: {
+      isolated: "Sbarra isolata",
+      pushed: "Sbarra su binari, spinta a velocità costante",
+      letGo: "Sbarra su binari, lasciata andare",
+      pulled: "Sbarra su binari, tirata da una forza costante",
+    },
+    title: "La sbarra sui binari",
+    // The speed's label as each regime uses it.
+    initialSpeed: "Velocità iniziale v₀",
+    unusedSpeed: "Tirata, la sbarra parte da ferma: la velocità v non è usata.",
+    pictureLabel: "I binari, il resistore e la sbarra, con la corrente e la forza frenante",
+    lenz: "La corrente si oppone alla variazione del flusso (legge di Lenz).",
+    /** @type {Record<string, string>} */
+    senses: {
+      anticlockwise: "La corrente convenzionale gira in senso antiorario: sale lungo la sbarra.",
+      clockwise: "La corrente convenzionale gira in senso orario: scende lungo la sbarra.",
+      none: "Non scorre corrente: il flusso non cambia.",
+    },
+    fieldInto: "B entra nel foglio (×)",
+    fieldOut: "B esce dal foglio (•)",
+    braking: "F = B I L",
+    pulling: "F₀",
+    speedArrow: "v",
+    resistor: "Rₑₓₜ",
+    /** @param {string} force @param {string} current */
+    forceSaid: (force, current) =>
+      `La forza magnetica sulla sbarra vale ${force} N, contro il moto; la corrente vale ${current} A.`,
+    speedCurve: "Velocità nel tempo",
+    currentCurve: "Corrente nel tempo",
+    /** @param {string} power */
+    speedAxis: (power) => (power === "" ? "v (m/s)" : `v (× ${power} m/s)`),
+    /** @param {string} power */
+    currentAxis: (power) => (power === "" ? "I (A)" : `I (× ${power} A)`),
+    /** @param {string} power */
+    timeAxis: (power) => (power === "" ? "t (s)" : `t (× ${power} s)`),
+    tauMark: "τₘ",
+    /** @param {string} percent */
+    tauMeaning: (percent) => `a t = τₘ il ${percent} % del percorso`,
+    /** @param {string} value @param {string} unit @param {string} percent */
+    tauSaid: (value, unit, percent) =>
+      `A t = τₘ vale ${value} ${unit}: ha percorso il ${percent} % della strada verso il valore finale.`,
+    noCurves: "Nessuna curva da disegnare: con B o L nulli, o il circuito aperto, nulla frena la sbarra.",
+    energyTitle: "L'energia",
+    /** @type {Record<string, string>} */
+    energyParts: {
+      kinetic: "energia cinetica",
+      heatResistor: "calore in Rₑₓₜ",
+      heatBar: "calore nella sbarra",
+    },
+    /** @param {string} total */
+    energyLetGo: (total) => `Le tre parti sommano a ½ m v₀² = ${total} J.`,
+    /** @param {string} total */
+    energyWork: (total) => `Le tre parti sommano al lavoro fatto sulla sbarra, ${total} J.`,
+    time: "Tempo simulato",
+    speed: "Velocità v",
+    current: "Corrente I",
+    distance: "Distanza percorsa x",
+    /** @param {string} slowdown */
+    slowedDown: (slowdown) => `Il tempo scorre ${slowdown} volte più lento che per la sbarra vera.`,
+    readingsTitle: "Letture",
+    instant: "Istante t (s)",
+    addInstant: "Leggi a questo istante",
+    clearInstants: "Cancella le letture",
+    reportTitle: "Resoconto sui binari",
+    play: "Riproduci",
+    pause: "Pausa",
+    backToStart: "Torna a t = 0",
+    clock: "Tempo",
+    /** @param {string} seconds @param {string} end */
+    playSpan: (seconds, end) => `La riproduzione mostra in ${seconds} s i primi ${end} s del moto, fino a 5 τₘ.`,
+    readingHeads: ["t (s)", "v (m/s)", "I (A)", "x (m)", "Eₖ (J)", "calore in Rₑₓₜ (J)", "calore nella sbarra (J)"],
+    /** @param {string} material @param {string} density @param {boolean} exact */
+    densityNote: (material, density, exact) =>
+      exact
+        ? `La massa usa la densità del materiale di questa resistività: ${material}, ${density} kg/m³.`
+        : `La resistività non è quella di un materiale dell'elenco: la massa usa la densità del più vicino, ` +
+          `${material}, ${density} kg/m³.`,
+    // The regime's speed in the report's formulas, and what it is.
+    /** @type {Record<string, string>} */
+    regimeSpeeds: { pushed: "v", letGo: "v₀", pulled: "vₜ" },
+    /** @type {Record<string, string>} */
+    regimeNotes: {
+      pushed: "Spinta a velocità costante: ogni grandezza resta costante; la spinta dà la forza B I L.",
+      letGo: "Lasciata andare: i valori sono quelli dell'istante in cui la si lascia, il più grande.",
+      pulled: "Tirata: i valori sono quelli del moto a regime, a velocità vₜ, quando la forza frenante bilancia F₀.",
+    },
+    /** @type {Record<string, string>} */
+    names: {
+      mass: "Massa",
+      totalResistance: "Resistenza totale",
+      mechanicalTime: "Tempo caratteristico meccanico",
+      terminalSpeed: "Velocità limite (tirata da F₀)",
+      emf: "Forza elettromotrice",
+      current: "Corrente",
+      brakingForce: "Forza frenante",
+      power: "Potenza dissipata",
+      resistorPower: "Potenza in Rₑₓₜ",
+      barPower: "Potenza nella sbarra",
+      resistorVoltage: "Tensione ai capi di Rₑₓₜ",
+      stoppingDistance: "Distanza percorsa fino a fermarsi, lasciata andare",
+      charge: "Carica che attraversa il circuito, lasciata andare",
+      heat: "Calore dissipato, lasciata andare",
+      heatResistor: "di cui in Rₑₓₜ",
+      heatBar: "di cui nella sbarra",
+    },
+    notANumber: "nessun valore: con questi dati la formula non dà un numero.",
+    infinite: "valore infinito: nulla frena la sbarra (B L nullo o circuito aperto).",
+  },
+  // The bar on rails' data out, in the order the program takes them: the
+  // headings, then the names of its rows of quantities.
+  railsTableWords: [
+    "Grandezza",
+    "Valore",
+    "Unità",
+    "Letture",
+    "Istante t (s)",
+    "Velocità v (m/s)",
+    "Corrente I (A)",
+    "Distanza x (m)",
+    "Energia cinetica (J)",
+    "Calore in Rext (J)",
+    "Calore nella sbarra (J)",
+    "Curve",
+    "Campo magnetico B",
+    "Velocità v",
+    "Lunghezza L",
+    "Resistività ρ",
+    "Raggio r",
+    "Resistenza esterna Rext",
+    "Forza costante F0",
+    "Densità d",
+    "Massa m",
+    "Resistenza della sbarra R",
+    "Resistenza totale Rtot",
+    "Tempo caratteristico τm",
+    "Velocità limite vt",
+    "Corrente I",
+    "Forza frenante F",
+    "Potenza P",
+    "Tensione VR",
+    "Distanza fino a fermarsi",
+    "Carica Q",
+    "Calore",
+  ],
 
   // The report: each quantity's name, and why a value has no number.
   /** @type {Record<string, string>} */
@@ -406,6 +558,27 @@ export const guideTexts = [
       "I limiti: per un metallo τ = ρ ε₀ risulta di circa 10⁻¹⁹ s, molto meno del tempo tra due urti " +
         "di un elettrone (circa 10⁻¹⁴ s), dove la resistività non descrive più il moto delle cariche: " +
         "il modello dice che la carica è, a ogni effetto, immediata, non come si svolge.",
+    ],
+  },
+  {
+    title: "La sbarra sui binari",
+    paragraphs: [
+      "Con «Circuito» la stessa sbarra scorre su due binari paralleli, distanti L, chiusi a sinistra dal resistore " +
+        "Rₑₓₜ: la fem B L v fa circolare la corrente I = B L v / Rₜₒₜ, con Rₜₒₜ = R + Rₑₓₜ. " +
+        "La corrente si oppone alla variazione del flusso (legge di Lenz): sulla sbarra agisce la forza " +
+        "magnetica B I L, sempre contro il moto.",
+      "Spinta a velocità costante, la spinta deve dare quella forza, e la potenza P = F v = I² Rₜₒₜ si dissipa " +
+        "in calore, I² Rₑₓₜ nel resistore e I² R nella sbarra. Lasciata andare a v₀, la sbarra rallenta come " +
+        "v₀ e^(−t/τₘ), con τₘ = m Rₜₒₜ / (B L)², percorre ancora v₀ τₘ e l'energia ½ m v₀² diventa tutta calore, " +
+        "diviso tra Rₑₓₜ e R come le resistenze. Tirata da una forza costante F₀, parte da ferma e tende " +
+        "alla velocità limite vₜ = F₀ Rₜₒₜ / (B L)². La massa è m = d A L, con la densità d del materiale.",
+      "I limiti: il modello trascura la resistenza dei binari, l'attrito e l'autoinduzione del circuito. " +
+        "La carica della sbarra stessa (τ = ρ ε₀, circa 10⁻¹⁹ s) è finita molto prima che qualcosa si muova.",
+    ],
+    questions: [
+      "Raddoppia Rₑₓₜ: come cambiano la corrente, la forza frenante e τₘ?",
+      "Dimezza B: di quanto cambia τₘ? E la distanza percorsa prima di fermarsi?",
+      "Scegli una sbarra più pesante (oro o tungsteno al posto dell'alluminio): che cosa cambia, e che cosa no?",
     ],
   },
   {

@@ -22,6 +22,9 @@ const readme = readFileSync(new URL("../../../README.md", import.meta.url), "utf
   .map((line) => line.trim())
   .join(" ");
 
+// The bar on rails' own values, which the README states apart from the copper bar's.
+const railsKeys = ["Rext", "F0"];
+
 /** The README's words matching `pattern`, which it must hold. */
 function said(pattern) {
   const found = readme.match(pattern);
@@ -37,7 +40,7 @@ function pairsIn(text) {
 describe("the bar's link as the README states it", () => {
   test("every value left out is the worked copper bar's; the instants read, the projector off", () => {
     const [, stated] = said(/A value left out or empty is the worked copper bar's \(([^)]*)\)/);
-    const values = Object.entries(barLink).filter(([, key]) => key.type === "number");
+    const values = Object.entries(barLink).filter(([name, key]) => key.type === "number" && !railsKeys.includes(name));
     assert.deepEqual(pairsIn(stated), Object.fromEntries(values.map(([name, key]) => [name, key.fallback])));
     assert.equal(Number(said(/its first (\d+) instants are read/)[1]), barLink.t.limits.most);
     assert.equal(barLink.t.fallback, "");
@@ -47,6 +50,14 @@ describe("the bar's link as the README states it", () => {
     assert.equal(projectorIn("#B=0.5"), false);
     assert.equal(projectorIn("#B=0.5&proiettore=1"), true);
     assert.equal(readBarLink("#proiettore=1").given, false);
+  });
+
+  test("the bar on rails: its three regimes by name, its resistor and pull left out", () => {
+    const regimes = [...readme.matchAll(/`circuito=([a-z]+)`/g)].map((match) => match[1]);
+    assert.deepEqual(regimes, barLink.circuito.limits.of);
+    assert.equal(barLink.circuito.fallback, "");
+    const [, stated] = said(/its resistor and pull left out are \(([^)]*)\)/);
+    assert.deepEqual(pairsIn(stated), Object.fromEntries(railsKeys.map((name) => [name, barLink[name].fallback])));
   });
 
   test("the README's example link holds no key the link does not declare", () => {

@@ -441,7 +441,7 @@ export function railsView(lab) {
     section.hidden = !rails;
     const railsControls = byId("rails-controls");
     railsControls.hidden = !rails;
-    railsControls.dataset.regime = state.circuit;
+    railsControls.dataset.for = state.circuit;
   }
 
   lab.observe((state, changed) => {

@@ -648,4 +648,5 @@ export const pageTexts = {
   exercises: "Esercizi",
   exercise: "Esercizio",
   hideResults: "Nascondi i risultati",
+  circuit: "Circuito",
 };

@@ -30,7 +30,8 @@ foreach(area_file IN ITEMS dialogue:page laboratory:page_lab picture:page_pictur
                        screen:page_screen
                        curve:page_curve
                        robust:page_robust
-                       moodle:page_moodle)
+                       moodle:page_moodle
+                       rails:page_rails)
   string(REPLACE ":" ";" area_file ${area_file})
   list(GET area_file 0 area)
   list(GET area_file 1 file)

@@ -16,6 +16,7 @@
 #include "exercises/variant_record.hpp"
 #include "numbers/number_text.hpp"
 #include "page/json_record.hpp"
+#include "page/rails_records.hpp"
 
 namespace quendravo::page {
 
@@ -48,6 +49,11 @@ Settings settingsOf(const PageSettings& given) {
     read.settings.instants = std::move(instants.instants);
     read.refusedInstant = std::move(instants.refused);
     read.asked = askedIn(given.asked, read.settings.instants.size());
+    // On rails only where its quantities are asked, so that the other classes keep their bars.
+    if (std::any_of(read.asked.begin(), read.asked.end(), [](const Asked& each) { return isRailsQuantity(each.quantity); })) {
+        constexpr std::array kRegimes{RailsRegime::pushed, RailsRegime::letGo, RailsRegime::pulled};
+        read.settings.rails = kRegimes.at(static_cast<std::size_t>(std::clamp(given.regime, 0, 2)));
+    }
     return read;
 }
 
@@ -110,26 +116,32 @@ std::string answerRecord(const AnswerRecord& answer) {
     return jsonRecord(members);
 }
 
-std::string variantMembers(const VariantRecord& record) {
+std::string variantMembers(const VariantRecord& record, const std::string& railsWorked) {
     std::vector<JsonMember> worked;
     for (std::size_t i = 0; i < kWorkedNumberCount; ++i) {
         worked.push_back(JsonMember{workedNumberKey(static_cast<WorkedNumber>(i)), writtenRecord(record.worked.at(i))});
     }
+    std::vector<std::string> inputs;
+    std::transform(record.inputs.begin(), record.inputs.end(), std::back_inserter(inputs), inputRecord);
+    std::transform(record.railsInputs.begin(), record.railsInputs.end(), std::back_inserter(inputs), inputRecord);
     const std::array members{
         JsonMember{"number", jsonNumber(record.number)},
         JsonMember{"material", jsonString(record.material)},
-        JsonMember{"inputs", arrayOf(record.inputs, inputRecord)},
+        JsonMember{"inputs", jsonArray(inputs)},
         JsonMember{"instants", arrayOf(record.instants, instantRecord)},
         JsonMember{"answers", arrayOf(record.answers, answerRecord)},
         JsonMember{"worked", jsonRecord(worked)},
+        JsonMember{"railsWorked", railsWorked},
     };
     return jsonRecord(members);
 }
 
 std::string recordOfClass(const Settings& read, const std::vector<Variant>& variants) {
     const std::string_view refused = !read.refusedInstant.empty() ? "instants" : variants.empty() ? "draw" : "";
+    // The bar on rails' worked numbers, as its report in the laboratory has them, or null.
     const auto recordOfVariant = [&read](const Variant& variant) {
-        return variantMembers(recordOf(variant, read.settings, read.asked, read.tolerance));
+        const std::string railsWorked = read.settings.rails ? railsReportRecord(railsInputsOf(variant)) : "null";
+        return variantMembers(recordOf(variant, read.settings, read.asked, read.tolerance), railsWorked);
     };
     const std::string records = arrayOf(variants, recordOfVariant);
     const std::array members{

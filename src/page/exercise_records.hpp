@@ -12,8 +12,10 @@ namespace quendravo::page {
 // The settings as the page hands them: the class code, the material's index
 // in the list (-1 for any), which signs may be reversed (1 the field's, 2
 // the motion's), the instants as the teacher writes them, the asked
-// quantities' keys separated by commas, and the tolerance's index (0.1 %,
-// 1 %, 5 %).
+// quantities' keys separated by commas, the tolerance's index (0.1 %,
+// 1 %, 5 %), and the rails' regime by its index (pushed, let go, pulled;
+// -1 for none given, which is pushed where the bar on rails' quantities
+// are asked).
 struct PageSettings {
     std::string_view code;
     int material;
@@ -21,6 +23,7 @@ struct PageSettings {
     std::string_view instants;
     std::string_view asked;
     int tolerance;
+    int regime = -1;
 };
 
 // Variants 1 to `count` of the class: why nothing was drawn ("" when it

@@ -127,7 +127,7 @@ RailsInputs railsInputsOf(const BarInputs& bar, const float externalResistance, 
                        .regime = regime};
 }
 
-std::string railsEvaluationRecord(const RailsInputs& inputs) {
+std::string railsReportRecord(const RailsInputs& inputs) {
     const RailsQuantities rails = computeRailsQuantities(inputs);
     const BarInputs& bar = inputs.bar;
     const std::array report{
@@ -165,6 +165,12 @@ std::string railsEvaluationRecord(const RailsInputs& inputs) {
         NamedValue{"heatBar", rails.heatBar},
         NamedValue{"curveEnd", hasRailsCurves(rails) ? rails.mechanicalTime * kRailsCurveSpan : 0.0F},
     };
+    return quantitiesRecord(report);
+}
+
+std::string railsEvaluationRecord(const RailsInputs& inputs) {
+    const RailsQuantities rails = computeRailsQuantities(inputs);
+    const BarInputs& bar = inputs.bar;
     const Material& material = kMaterials.at(densityMaterialFor(bar.resistivity));
     const std::array curves{
         JsonMember{"speed", railsCurveRecord(rails, rails.speed,
@@ -174,7 +180,7 @@ std::string railsEvaluationRecord(const RailsInputs& inputs) {
                                     [&rails](const float instant) { return railsCurrentAt(rails, instant); })},
     };
     const std::array members{
-        JsonMember{"report", quantitiesRecord(report)},
+        JsonMember{"report", railsReportRecord(inputs)},
         JsonMember{"sense", jsonString(senseName(currentSenseOf(rails.current)))},
         JsonMember{"densityMaterial", jsonString(material.name)},
         JsonMember{"densityExact", jsonFlag(material.resistivity == bar.resistivity)},

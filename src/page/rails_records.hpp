@@ -27,6 +27,10 @@ RailsInputs railsInputsOf(const BarInputs& bar, float externalResistance, float 
 // let-go bar has lost, and the pulled one gained, all but 0.7 % of its way.
 inline constexpr float kRailsCurveSpan = 5.0F;
 
+// The bar on rails' report alone: its inputs and quantities, by the names
+// the page shows them under.
+std::string railsReportRecord(const RailsInputs& inputs);
+
 // The report of the bar on rails, by the names the page shows them under;
 // which way the current goes round the circuit ("anticlockwise",
 // "clockwise", "none"); the material whose density it has; and the curves

@@ -48,7 +48,8 @@ TEST(MomentRecord, SnapsTheTimeBeforeReadingTheBar) {
 
 TEST(AskableRecord, TheReportsQuantitiesAnExerciseMayAsk) {
     EXPECT_EQ(askableRecord(), R"(["baseArea","resistance","femmax","capacitance","distanceToDdpMax","timeToDdpMax",)"
-                               R"("timeConstant"])");
+                               R"("timeConstant","mass","mechanicalTime","terminalSpeed","current","brakingForce",)"
+                               R"("power","resistorVoltage","stoppingDistance","charge","heat"])");
 }
 
 TEST(ClassRecord, NamesTheInstantNotReadAndDrawsNothing) {

@@ -116,7 +116,23 @@ std::string answerRecord(const AnswerRecord& answer) {
     return jsonRecord(members);
 }
 
-std::string variantMembers(const VariantRecord& record, const std::string& railsWorked) {
+// The bar on rails' regime by the laboratory's name for it, or "" for none.
+std::string_view regimeName(const std::optional<RailsRegime> rails) {
+    if (!rails.has_value()) {
+        return "";
+    }
+    switch (*rails) {
+        case RailsRegime::pushed:
+            break;
+        case RailsRegime::letGo:
+            return "letGo";
+        case RailsRegime::pulled:
+            return "pulled";
+    }
+    return "pushed";
+}
+
+std::string variantMembers(const VariantRecord& record, const std::string& railsWorked, const std::string_view regime) {
     std::vector<JsonMember> worked;
     for (std::size_t i = 0; i < kWorkedNumberCount; ++i) {
         worked.push_back(JsonMember{workedNumberKey(static_cast<WorkedNumber>(i)), writtenRecord(record.worked.at(i))});
@@ -132,6 +148,7 @@ std::string variantMembers(const VariantRecord& record, const std::string& rails
         JsonMember{"answers", arrayOf(record.answers, answerRecord)},
         JsonMember{"worked", jsonRecord(worked)},
         JsonMember{"railsWorked", railsWorked},
+        JsonMember{"regime", jsonString(regime)},
     };
     return jsonRecord(members);
 }
@@ -141,7 +158,8 @@ std::string recordOfClass(const Settings& read, const std::vector<Variant>& vari
     // The bar on rails' worked numbers, as its report in the laboratory has them, or null.
     const auto recordOfVariant = [&read](const Variant& variant) {
         const std::string railsWorked = read.settings.rails ? railsReportRecord(railsInputsOf(variant)) : "null";
-        return variantMembers(recordOf(variant, read.settings, read.asked, read.tolerance), railsWorked);
+        return variantMembers(recordOf(variant, read.settings, read.asked, read.tolerance), railsWorked,
+                              regimeName(read.settings.rails));
     };
     const std::string records = arrayOf(variants, recordOfVariant);
     const std::array members{

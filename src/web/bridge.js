@@ -66,8 +66,9 @@ const decoder = new TextDecoder();
 /**
  * What decides a class's bars: the class code, the material's index in the list (-1 for any), which
  * signs may be reversed (1 the field's, 2 the motion's), the instants as the teacher writes them, the
- * asked quantities' keys and the tolerance's index (0.1 %, 1 %, 5 %).
- * @typedef {{ code: string, material: number, reversals: number, instants: string, asked: string[], tolerance: number }} ClassSettings
+ * asked quantities' keys, the tolerance's index (0.1 %, 1 %, 5 %) and, for the bar on rails' quantities,
+ * the regime's index (pushed, let go, pulled; the push's when left out).
+ * @typedef {{ code: string, material: number, reversals: number, instants: string, asked: string[], tolerance: number, regime?: number }} ClassSettings
  */
 /** @typedef {{ key: string, value: number, text: string, stated: string, unit: string }} StatedInput */
 /** @typedef {{ ofTau: boolean, amount: string, instant: Quantity, ddp: Quantity, clamped: boolean }} AskedInstant */
@@ -82,6 +83,8 @@ const decoder = new TextDecoder();
  * @property {number} number @property {string} material @property {StatedInput[]} inputs
  * @property {AskedInstant[]} instants @property {Answer[]} answers
  * @property {Record<string, Quantity>} worked the numbers of the worked solution, by the report's keys
+ * @property {Record<string, Quantity> | null} railsWorked the bar on rails' report, for a class asked its quantities
+ * @property {"" | "pushed" | "letGo" | "pulled"} regime how the bar on rails moves, "" for a class asked none of it
  */
 /**
  * A class: why nothing was drawn ("" when it was, "instants" with the item not read, or "draw"), the
@@ -175,10 +178,10 @@ export async function startLabProgram() {
    * @param {(...args: number[]) => number} entry @param {ClassSettings} settings @param {...(number | string)} rest
    */
   const withSettings = (entry, settings, ...rest) => {
-    const { code, material, reversals, instants, asked, tolerance } = settings;
+    const { code, material, reversals, instants, asked, tolerance, regime = -1 } = settings;
     /** @type {number[]} */
     const held = [];
-    const args = [code, material, reversals, instants, asked.join(","), tolerance, ...rest].flatMap((arg) => {
+    const args = [code, material, reversals, instants, asked.join(","), tolerance, regime, ...rest].flatMap((arg) => {
       if (typeof arg === "number") {
         return [arg];
       }

@@ -53,13 +53,14 @@ RailsInputs railsOf(const BarInputs& bar, const float externalResistance, const 
 
 page::PageSettings settingsOf(const char* code, const int codeLength, const int material, const int reversals,
                               const char* instants, const int instantsLength, const char* asked, const int askedLength,
-                              const int tolerance) {
+                              const int tolerance, const int regime) {
     return page::PageSettings{.code = textOf(code, codeLength),
                               .material = material,
                               .reversals = reversals,
                               .instants = textOf(instants, instantsLength),
                               .asked = textOf(asked, askedLength),
-                              .tolerance = tolerance};
+                              .tolerance = tolerance,
+                              .regime = regime};
 }
 
 }  // namespace quendravo::web::exports
@@ -178,22 +179,22 @@ char* quendravo_exercises_askable() {
 // Variants 1 to `count` of the class the settings give (page::PageSettings).
 char* quendravo_exercises_class(const char* code, const int codeLength, const int material, const int reversals,
                                 const char* instants, const int instantsLength, const char* asked,
-                                const int askedLength, const int tolerance, const int count) {
+                                const int askedLength, const int tolerance, const int regime, const int count) {
     using namespace quendravo;
     return web::exports::handedOver(
         page::classRecord(web::exports::settingsOf(code, codeLength, material, reversals, instants, instantsLength,
-                                                   asked, askedLength, tolerance),
+                                                   asked, askedLength, tolerance, regime),
                           count));
 }
 
 // Variant `number` of the class alone, as a student's link opens it.
 char* quendravo_exercises_variant(const char* code, const int codeLength, const int material, const int reversals,
                                   const char* instants, const int instantsLength, const char* asked,
-                                  const int askedLength, const int tolerance, const int number) {
+                                  const int askedLength, const int tolerance, const int regime, const int number) {
     using namespace quendravo;
     return web::exports::handedOver(
         page::variantRecord(web::exports::settingsOf(code, codeLength, material, reversals, instants, instantsLength,
-                                                     asked, askedLength, tolerance),
+                                                     asked, askedLength, tolerance, regime),
                             number));
 }
 
@@ -201,12 +202,12 @@ char* quendravo_exercises_variant(const char* code, const int codeLength, const 
 // `number`: its verdict's key and, for an answer not read, why.
 char* quendravo_exercises_judge(const char* code, const int codeLength, const int material, const int reversals,
                                 const char* instants, const int instantsLength, const char* asked,
-                                const int askedLength, const int tolerance, const int number, const char* key,
+                                const int askedLength, const int tolerance, const int regime, const int number, const char* key,
                                 const int keyLength, const char* answer, const int answerLength) {
     using namespace quendravo;
     return web::exports::handedOver(
         page::judgedRecord(web::exports::settingsOf(code, codeLength, material, reversals, instants, instantsLength,
-                                                    asked, askedLength, tolerance),
+                                                    asked, askedLength, tolerance, regime),
                            number, web::exports::textOf(key, keyLength), web::exports::textOf(answer, answerLength)));
 }
 }

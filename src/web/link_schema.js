@@ -53,6 +53,8 @@ export const exerciseLink = {
   inverti: { type: "keys", fallback: "", limits: { of: ["B", "v"] } },
   // The per cent, by its index across the bridge.
   tolleranza: { type: "choice", fallback: "1", limits: { of: ["0.1", "1", "5"] } },
+  // How the bar on rails moves, by the laboratory's names, where its quantities are asked.
+  circuito: { type: "choice", fallback: "spinta", limits: { of: barLink.circuito.limits.of } },
 };
 
 /** The most instants read from a link. */
@@ -127,8 +129,9 @@ export function withProjector(fragment, on) {
 
 /**
  * The link of variant `number`: the class code, the variant, the asked quantities, the
- * instants, the material by its name, the signs that may be reversed and the tolerance.
- * A value left empty is left out, but for the class code.
+ * instants, the material by its name, the signs that may be reversed, the tolerance and, for a
+ * class asked the bar on rails' quantities, its regime. A value left empty is left out, but for
+ * the class code.
  * @param {ClassSettings} settings @param {number} number @param {string[]} materials the list's names
  */
 export function writeExerciseLink(settings, number, materials) {
@@ -141,6 +144,7 @@ export function writeExerciseLink(settings, number, materials) {
     ["materiale", materials[settings.material] ?? anyMaterial],
     ["inverti", reversalKeys.filter((_, i) => (settings.reversals & (1 << i)) !== 0).join(",")],
     ["tolleranza", tolerances[settings.tolerance]],
+    ["circuito", settings.regime === undefined ? "" : (circuitNames[settings.regime] ?? "")],
   ];
   return writePairs(
     pairs.filter(([key, text]) => text !== "" || key === "esercizio"),
@@ -171,5 +175,11 @@ export function readExerciseLink(fragment, materials) {
   const reversed = text("inverti").split(",");
   const reversals = reversalKeys.reduce((bits, key, i) => (reversed.includes(key) ? bits | (1 << i) : bits), 0);
   const asked = text("chiedi") === "" ? [] : text("chiedi").split(",");
-  return { settings: { code, material, reversals, instants: text("istanti"), asked, tolerance }, number };
+  /** @type {ClassSettings} */
+  const settings = { code, material, reversals, instants: text("istanti"), asked, tolerance };
+  // The regime only where the link names it, or names one not offered (then the push's).
+  if (values.has("circuito")) {
+    settings.regime = Math.max(circuitNames.indexOf(text("circuito")), 0);
+  }
+  return { settings, number };
 }

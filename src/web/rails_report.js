@@ -166,7 +166,7 @@ const rows = [
 /** The name of each row: the isolated bar's for those it shares, the rails' own for the others. */
 /** @param {string} key */
 function nameOf(key) {
-  return texts.rails.names[key] ?? texts.quantityNames[key] ?? key;
+  return texts.railsQuantityNames[key] ?? texts.quantityNames[key] ?? key;
 }
 
 /** @param {Quantity} quantity */
@@ -180,10 +180,11 @@ function why(quantity) {
 /**
  * The report's rows in `box`, and what fills them from a report for a regime. The formulas are
  * typeset again when the regime changes, their speed's symbol with it; otherwise only their numbers.
- * @param {HTMLElement} box
+ * The laboratory's carries the hooks; an exercise's worked solution, none.
+ * @param {HTMLElement} box @param {boolean} hooks
  * @returns {(q: Report, regime: string) => void}
  */
-export function railsReportList(box) {
+export function railsReportList(box, hooks) {
   const elements = rows.map((row) => {
     const term = document.createElement("dt");
     term.textContent = nameOf(row.key);
@@ -191,8 +192,10 @@ export function railsReportList(box) {
     const formula = document.createElement("span");
     formula.className = "formula";
     const value = document.createElement("span");
-    value.dataset.railsQuantity = row.key;
-    if (row.hook) {
+    if (hooks) {
+      value.dataset.railsQuantity = row.key;
+    }
+    if (hooks && row.hook) {
       value.dataset.quantity = row.key;
     }
     const reason = document.createElement("span");

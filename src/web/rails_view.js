@@ -303,7 +303,7 @@ export function railsView(lab) {
   const regimeNote = element("p", { class: "model-note" });
   const densityNote = element("p", { class: "model-note" });
   const report = element("dl", { class: "rails-report" });
-  const drawReport = railsReportList(report);
+  const drawReport = railsReportList(report, true);
 
   section.append(
     title,

@@ -6,7 +6,7 @@
 
 export const texts = {
   // The laboratory's inputs, by their key in the address.
-  /** @type {Record<InputKey, string>} */
+  /** @type {Record<InputKey | "d", string>} */
   inputLabels: {
     B: "Campo magnetico B",
     v: "Velocità v",
@@ -15,6 +15,7 @@ export const texts = {
     r: "Raggio r",
     Rext: "Resistenza esterna Rₑₓₜ",
     F0: "Forza costante F₀",
+    d: "Densità d",
   },
   /** @param {string} label @param {string} unit */
   fieldLabel: (label, unit) => `${label} (${unit})`,
@@ -208,25 +209,6 @@ export const texts = {
       letGo: "Lasciata andare: i valori sono quelli dell'istante in cui la si lascia, il più grande.",
       pulled: "Tirata: i valori sono quelli del moto a regime, a velocità vₜ, quando la forza frenante bilancia F₀.",
     },
-    /** @type {Record<string, string>} */
-    names: {
-      mass: "Massa",
-      totalResistance: "Resistenza totale",
-      mechanicalTime: "Tempo caratteristico meccanico",
-      terminalSpeed: "Velocità limite (tirata da F₀)",
-      emf: "Forza elettromotrice",
-      current: "Corrente",
-      brakingForce: "Forza frenante",
-      power: "Potenza dissipata",
-      resistorPower: "Potenza in Rₑₓₜ",
-      barPower: "Potenza nella sbarra",
-      resistorVoltage: "Tensione ai capi di Rₑₓₜ",
-      stoppingDistance: "Distanza percorsa fino a fermarsi, lasciata andare",
-      charge: "Carica che attraversa il circuito, lasciata andare",
-      heat: "Calore dissipato, lasciata andare",
-      heatResistor: "di cui in Rₑₓₜ",
-      heatBar: "di cui nella sbarra",
-    },
     notANumber: "nessun valore: con questi dati la formula non dà un numero.",
     infinite: "valore infinito: nulla frena la sbarra (B L nullo o circuito aperto).",
   },
@@ -266,6 +248,27 @@ export const texts = {
     "Carica Q",
     "Calore",
   ],
+
+  // The bar on rails' quantities, in its report and as an exercise asks them.
+  /** @type {Record<string, string>} */
+  railsQuantityNames: {
+    mass: "Massa",
+    totalResistance: "Resistenza totale",
+    mechanicalTime: "Tempo caratteristico meccanico",
+    terminalSpeed: "Velocità limite (tirata da F₀)",
+    emf: "Forza elettromotrice",
+    current: "Corrente",
+    brakingForce: "Forza frenante",
+    power: "Potenza dissipata",
+    resistorPower: "Potenza in Rₑₓₜ",
+    barPower: "Potenza nella sbarra",
+    resistorVoltage: "Tensione ai capi di Rₑₓₜ",
+    stoppingDistance: "Distanza percorsa fino a fermarsi, lasciata andare",
+    charge: "Carica che attraversa il circuito, lasciata andare",
+    heat: "Calore dissipato, lasciata andare",
+    heatResistor: "di cui in Rₑₓₜ",
+    heatBar: "di cui nella sbarra",
+  },
 
   // The report: each quantity's name, and why a value has no number.
   /** @type {Record<string, string>} */
@@ -440,6 +443,10 @@ export const texts = {
         "Dopo la prima verifica si può vedere la soluzione svolta; «Copia il risultato» dà la riga da consegnare.",
     },
 
+    railsLegend: "Sulla sbarra su binari",
+    regimeLabel: "Moto della sbarra",
+    noRails: "Nessuno: solo la sbarra isolata",
+
     // The student's side.
     studentTitle: "Esercizio",
     answerLabel: "Risposta",
@@ -466,6 +473,11 @@ export const texts = {
       "no-pi": "Manca π nell'area di base, e quindi in ciò che ne segue.",
       "tau-for-ddpmax": "Sono stati confusi τ = R C e il tempo per la ddpmax, 4.6 τ.",
       "femmax-at-ddpmax": "A 4.6 τ la ddp è il 99 % di femmax, non femmax.",
+      "rext-for-rtot": "È stata usata solo Rₑₓₜ: la resistenza totale è R + Rₑₓₜ, con quella della sbarra.",
+      "r-for-rtot": "È stata usata solo la resistenza della sbarra: la resistenza totale è R + Rₑₓₜ.",
+      "force-sign": "La forza frenante si oppone al moto: il suo segno è opposto a quello di v.",
+      "power-rext-only": "Questa è la potenza nel solo resistore, I² Rₑₓₜ: quella dissipata è I² (R + Rₑₓₜ).",
+      "bl-not-squared": "Nella formula compare (B L)², al quadrato.",
       wrong: "Non corretto.",
       unreadable: "La risposta non si legge.",
     },

@@ -9,8 +9,8 @@ import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { after, before, describe, test } from "node:test";
 
-import { openLab, waitForLab } from "./page_lab_support.mjs";
-import { startPageServer } from "./page_support.mjs";
+import { fillClassForm, openLab, waitForLab } from "./page_lab_support.mjs";
+import { openPage, startPageServer } from "./page_support.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
@@ -199,5 +199,93 @@ describe("the bar on rails", () => {
         await close();
       }
     }
+  });
+});
+
+describe("the bar on rails in the exercises", () => {
+  const asked = ["mass", "mechanicalTime", "current", "brakingForce", "power", "resistorVoltage", "charge", "heat"];
+  let row;
+
+  test("the teacher asks its quantities for a regime: the key states R_ext and d, the link names the regime", async () => {
+    const { page, problems, close } = await openPage(served);
+    await fillClassForm(page, { check: ["resistance"], variants: 3, code: "5C", instants: "" });
+    for (const key of ["femmax", "capacitance", "timeConstant"]) {
+      await page.uncheck(`[name=ask][value=${key}]`);
+    }
+    // None offered until the teacher says how the bar moves.
+    assert.equal(await page.locator("[name=ask][value=current]").count(), 0);
+    await page.selectOption("[name=regime]", "1");
+    for (const key of asked) {
+      await page.check(`[name=ask][value=${key}]`);
+    }
+    await page.selectOption("[name=material]", { label: "grafite" });
+    await page.click("[data-action=make]");
+    await page.waitForFunction(() => document.querySelectorAll("tr[data-variant]").length === 3);
+    row = await page.$eval("tr[data-variant]", (first) => ({
+      link: first.querySelector("a").href,
+      inputs: Object.fromEntries(
+        [...first.querySelectorAll("[data-input]")].map((cell) => [cell.dataset.input, cell.dataset.value]),
+      ),
+      answers: Object.fromEntries(
+        [...first.querySelectorAll("[data-answer]")].map((cell) => [cell.dataset.answer, cell.textContent]),
+      ),
+    }));
+    assert.deepEqual(Object.keys(row.inputs), ["B", "v", "L", "rho", "r", "Rext", "d"]);
+    assert.equal(row.inputs.d, "2200");
+    assert.deepEqual(Object.keys(row.answers), ["resistance", ...asked]);
+    assert.match(
+      decodeURIComponent(row.link),
+      /chiedi=resistance,mass,mechanicalTime,current,brakingForce,power,resistorVoltage,charge,heat/,
+    );
+    assert.match(row.link, /&circuito=lasciata$/);
+    // The answers are the laboratory's for the same bar, let go.
+    const { B, v, L, rho, r, Rext } = row.inputs;
+    const lab = await openRails(`circuito=lasciata&B=${B}&v=${v}&L=${L}&rho=${rho}&r=${r}&Rext=${Rext}`);
+    const shown = await railsQuantities(lab.page);
+    for (const key of asked) {
+      assert.equal(row.answers[key], shown[key], key);
+    }
+    await lab.close();
+    // The Moodle file names the new mistakes among each question's 0 % answers.
+    const download = page.waitForEvent("download");
+    await page.click("[data-action=moodle]");
+    const moodle = readFileSync(await (await download).path(), "utf8");
+    for (const said of ["solo Rₑₓₜ", "si oppone al moto", "potenza nel solo resistore", "(B L)²"]) {
+      assert.ok(moodle.includes(said), said);
+    }
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+  test("the student's answers judged: right, and each of the rails' named mistakes", async () => {
+    const { page, problems, close } = await openPage(served, row.link);
+    await page.waitForSelector("[name=answer-current]");
+    const value = (key) => Number(row.answers[key]);
+    const { B, L, Rext } = Object.fromEntries(Object.entries(row.inputs).map(([key, text]) => [key, Number(text)]));
+    // The current with R_ext alone is the emf, I R_tot, over R_ext.
+    const planted = {
+      current: [String((value("current") * (Rext + value("resistance"))) / Rext), "rext-for-rtot"],
+      brakingForce: [String(-value("brakingForce")), "force-sign"],
+      power: [String(value("current") ** 2 * Rext), "power-rext-only"],
+      mechanicalTime: [String(value("mechanicalTime") * B * L), "bl-not-squared"],
+      mass: [`${value("mass") * 1000} g`, "ok"],
+      resistorVoltage: [String(-value("resistorVoltage")), "sign"],
+      charge: [String(value("charge") / 100), "power-of-ten"],
+      heat: [String(value("heat") * 1.3), "wrong"],
+    };
+    for (const [key, [typed]] of Object.entries(planted)) {
+      await page.fill(`[name=answer-${key}]`, typed);
+    }
+    await page.click("[data-action=check]");
+    const verdicts = await page.$$eval("[data-verdict-for]", (elements) =>
+      Object.fromEntries(elements.map((element) => [element.dataset.verdictFor, element.dataset.verdict])),
+    );
+    delete verdicts.resistance;
+    assert.deepEqual(verdicts, Object.fromEntries(Object.entries(planted).map(([key, [, verdict]]) => [key, verdict])));
+    // The worked solution carries the bar on rails' report.
+    await page.click("[data-action=solution]");
+    assert.match(await page.textContent(".exercise-solution"), /Tempo caratteristico meccanico/);
+    assert.deepEqual(problems, []);
+    await close();
   });
 });

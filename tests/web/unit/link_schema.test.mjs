@@ -116,6 +116,22 @@ describe("a student's link as the README states it", () => {
       asked: [],
       tolerance: exerciseLink.tolleranza.limits.of.indexOf(fallback),
     });
+    // The bar on rails' regime, only where a link names it.
+    const [, regimes, regimeLeft] = said(/`circuito` \(([^)]*)\) says how the bar moves, and is `(\w+)` when left out/);
+    assert.deepEqual(
+      [...regimes.matchAll(/`(\w+)`/g)].map((match) => match[1]),
+      exerciseLink.circuito.limits.of,
+    );
+    assert.equal(exerciseLink.circuito.fallback, regimeLeft);
+    const onRails = readExerciseLink(
+      "#esercizio=4B&variante=2&materiale=tutti&chiedi=current&circuito=tirata",
+      materials,
+    );
+    assert.equal(onRails?.settings.regime, 2);
+    assert.equal(
+      writeExerciseLink(onRails.settings, 2, materials),
+      "#esercizio=4B&variante=2&chiedi=current&materiale=tutti&tolleranza=1&circuito=tirata",
+    );
     // And written so: what the teacher leaves as the defaults stands out of the link but the tolerance.
     assert.equal(
       writeExerciseLink(read.settings, 2, materials),

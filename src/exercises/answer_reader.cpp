@@ -153,11 +153,16 @@ struct UnitForm {
 constexpr int kGramInKilograms = -3;
 
 constexpr std::array kUnitForms{
-    UnitForm{Unit::volt, "V"},          UnitForm{Unit::ohm, "\u03a9"},
-    UnitForm{Unit::ohm, "\u2126"},      UnitForm{Unit::ohm, "ohm"},
-    UnitForm{Unit::ohm, "Ohm"},         UnitForm{Unit::farad, "F"},
-    UnitForm{Unit::metre, "m"},         UnitForm{Unit::squareMetre, "m\u00b2"},
-    UnitForm{Unit::squareMetre, "m^2"}, UnitForm{Unit::squareMetre, "mq"},
+    UnitForm{Unit::volt, "V"},
+    UnitForm{Unit::ohm, "\u03a9"},
+    UnitForm{Unit::ohm, "\u2126"},
+    UnitForm{Unit::ohm, "ohm"},
+    UnitForm{Unit::ohm, "Ohm"},
+    UnitForm{Unit::farad, "F"},
+    UnitForm{Unit::metre, "m"},
+    UnitForm{Unit::squareMetre, "m\u00b2"},
+    UnitForm{Unit::squareMetre, "m^2"},
+    UnitForm{Unit::squareMetre, "mq"},
     UnitForm{Unit::metrePerSecond, "m/s"},
     UnitForm{Unit::second, "s"},
     UnitForm{Unit::kilogram, "g", kGramInKilograms},

@@ -19,10 +19,22 @@ namespace quendravo {
 // then the bar on rails', in its report's; the page offers these and no
 // others.
 inline constexpr std::array kAskable{
-    Quantity::baseArea,         Quantity::resistance,      Quantity::femmax,         Quantity::capacitance,
-    Quantity::distanceToDdpMax, Quantity::timeToDdpMax,    Quantity::timeConstant,   Quantity::mass,
-    Quantity::mechanicalTime,   Quantity::terminalSpeed,   Quantity::current,        Quantity::brakingForce,
-    Quantity::power,            Quantity::resistorVoltage, Quantity::stoppingDistance, Quantity::charge,
+    Quantity::baseArea,
+    Quantity::resistance,
+    Quantity::femmax,
+    Quantity::capacitance,
+    Quantity::distanceToDdpMax,
+    Quantity::timeToDdpMax,
+    Quantity::timeConstant,
+    Quantity::mass,
+    Quantity::mechanicalTime,
+    Quantity::terminalSpeed,
+    Quantity::current,
+    Quantity::brakingForce,
+    Quantity::power,
+    Quantity::resistorVoltage,
+    Quantity::stoppingDistance,
+    Quantity::charge,
     Quantity::heat,
 };
 

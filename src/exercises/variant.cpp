@@ -100,9 +100,16 @@ constexpr std::array kReportQuantities{
 };
 
 constexpr std::array kRailsQuantities{
-    Quantity::mass,           Quantity::current,          Quantity::brakingForce, Quantity::power,
-    Quantity::resistorVoltage, Quantity::mechanicalTime, Quantity::stoppingDistance, Quantity::charge,
-    Quantity::heat,           Quantity::terminalSpeed,
+    Quantity::mass,
+    Quantity::current,
+    Quantity::brakingForce,
+    Quantity::power,
+    Quantity::resistorVoltage,
+    Quantity::mechanicalTime,
+    Quantity::stoppingDistance,
+    Quantity::charge,
+    Quantity::heat,
+    Quantity::terminalSpeed,
 };
 
 bool railsAnswersUsable(const Variant& candidate, const ClassSettings& settings) {

@@ -1,9 +1,9 @@
 #include "page/data_table.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -170,8 +170,8 @@ std::string railsDataTable(const RailsInputs& inputs, const std::span<const floa
         appendRow(table, {words.rowNames.at(i), number(rows.at(i).first), rows.at(i).second});
     }
     const auto appendHeads = [&table, &words]() {
-        appendRow(table, {words.instant, words.speed, words.current, words.distance, words.kinetic,
-                          words.heatResistor, words.heatBar});
+        appendRow(table, {words.instant, words.speed, words.current, words.distance, words.kinetic, words.heatResistor,
+                          words.heatBar});
     };
     table += kLineEnd;
     appendRow(table, {words.readings});

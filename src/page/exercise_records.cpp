@@ -50,7 +50,8 @@ Settings settingsOf(const PageSettings& given) {
     read.refusedInstant = std::move(instants.refused);
     read.asked = askedIn(given.asked, read.settings.instants.size());
     // On rails only where its quantities are asked, so that the other classes keep their bars.
-    if (std::any_of(read.asked.begin(), read.asked.end(), [](const Asked& each) { return isRailsQuantity(each.quantity); })) {
+    if (std::any_of(read.asked.begin(), read.asked.end(),
+                    [](const Asked& each) { return isRailsQuantity(each.quantity); })) {
         constexpr std::array kRegimes{RailsRegime::pushed, RailsRegime::letGo, RailsRegime::pulled};
         read.settings.rails = kRegimes.at(static_cast<std::size_t>(std::clamp(given.regime, 0, 2)));
     }

@@ -42,8 +42,7 @@ BarInputs barOf(const float magneticField, const float speed, const float length
 
 // The bar on rails, its regime by its index in page's order (pushed, let go,
 // pulled); an index out of it is the push.
-RailsInputs railsOf(const BarInputs& bar, const float externalResistance, const float pullingForce,
-                    const int regime) {
+RailsInputs railsOf(const BarInputs& bar, const float externalResistance, const float pullingForce, const int regime) {
     constexpr std::array kRegimes{RailsRegime::pushed, RailsRegime::letGo, RailsRegime::pulled};
     const RailsRegime chosen = regime >= 0 && static_cast<std::size_t>(regime) < kRegimes.size()
                                    ? kRegimes.at(static_cast<std::size_t>(regime))
@@ -158,10 +157,10 @@ char* quendravo_lab_rails_moment(const float magneticField, const float speed, c
 }
 
 // The bar on rails' data as a spreadsheet opens it, as quendravo_lab_csv.
-char* quendravo_lab_rails_csv(const float magneticField, const float speed, const float length,
-                              const float resistivity, const float radius, const float externalResistance,
-                              const float pullingForce, const int regime, const float* const instants,
-                              const int count, const char* const words, const int wordsLength) {
+char* quendravo_lab_rails_csv(const float magneticField, const float speed, const float length, const float resistivity,
+                              const float radius, const float externalResistance, const float pullingForce,
+                              const int regime, const float* const instants, const int count, const char* const words,
+                              const int wordsLength) {
     using namespace quendravo;
     const BarInputs bar = web::exports::barOf(magneticField, speed, length, resistivity, radius);
     const std::span<const float> asked(instants, static_cast<std::size_t>(std::max(count, 0)));
@@ -202,8 +201,8 @@ char* quendravo_exercises_variant(const char* code, const int codeLength, const 
 // `number`: its verdict's key and, for an answer not read, why.
 char* quendravo_exercises_judge(const char* code, const int codeLength, const int material, const int reversals,
                                 const char* instants, const int instantsLength, const char* asked,
-                                const int askedLength, const int tolerance, const int regime, const int number, const char* key,
-                                const int keyLength, const char* answer, const int answerLength) {
+                                const int askedLength, const int tolerance, const int regime, const int number,
+                                const char* key, const int keyLength, const char* answer, const int answerLength) {
     using namespace quendravo;
     return web::exports::handedOver(
         page::judgedRecord(web::exports::settingsOf(code, codeLength, material, reversals, instants, instantsLength,

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exercises/class_settings.hpp"
@@ -45,7 +45,8 @@ ByHand byHand(const Variant& variant) {
     hand.area = kPi * static_cast<double>(bar.radius) * static_cast<double>(bar.radius);
     hand.resistance = static_cast<double>(bar.resistivity) * static_cast<double>(bar.length) / hand.area;
     hand.total = hand.resistance + static_cast<double>(variant.externalResistance);
-    hand.mass = static_cast<double>(kMaterials.at(variant.material).density) * hand.area * static_cast<double>(bar.length);
+    hand.mass =
+        static_cast<double>(kMaterials.at(variant.material).density) * hand.area * static_cast<double>(bar.length);
     hand.fieldLength = static_cast<double>(bar.magneticField) * static_cast<double>(bar.length);
     hand.speed = variant.regime == RailsRegime::pulled
                      ? static_cast<double>(variant.pullingForce) * hand.total / (hand.fieldLength * hand.fieldLength)
@@ -151,7 +152,8 @@ TEST(RailsRecords, StateTheResistorThePullAndTheDensityAndNameTheMistakes) {
     const std::vector<MistakeRecord>& force = record.answers[2].mistakes;
     EXPECT_EQ(verdictKey(force.at(0).verdict), "force-sign");
     // Its sign's value repeats force-sign's, and is left out.
-    EXPECT_TRUE(std::none_of(force.begin(), force.end(), [](const MistakeRecord& m) { return m.verdict == Verdict::sign; }));
+    EXPECT_TRUE(
+        std::none_of(force.begin(), force.end(), [](const MistakeRecord& m) { return m.verdict == Verdict::sign; }));
     // The isolated bar's class states none of them.
     const ClassSettings isolated = railsClass(std::nullopt);
     EXPECT_TRUE(recordOf(drawClass(isolated, 1).at(0), isolated, askedIn("femmax", 0), Tolerance::onePerCent)

@@ -35,8 +35,14 @@ TEST(DensityMaterial, TheMaterialOfThatResistivityElseTheNearestOnTheSlidersScal
         std::string_view material;
     };
     const std::vector<Case> cases{
-        {1.7e-8F, "rame"},     {1.1e-6F, "nicromo"}, {2.6e-8F, "alluminio"}, {1e-3F, "grafite"},
-        {1e-12F, "argento"},   {0.0F, "rame"},       {-1.7e-8F, "rame"},     {std::numeric_limits<float>::quiet_NaN(), "rame"},
+        {1.7e-8F, "rame"},
+        {1.1e-6F, "nicromo"},
+        {2.6e-8F, "alluminio"},
+        {1e-3F, "grafite"},
+        {1e-12F, "argento"},
+        {0.0F, "rame"},
+        {-1.7e-8F, "rame"},
+        {std::numeric_limits<float>::quiet_NaN(), "rame"},
         {std::numeric_limits<float>::infinity(), "rame"},
     };
     for (const Case& each : cases) {

@@ -32,10 +32,10 @@ export function railsCursorPath(curve, time) {
 /**
  * @param {RailsCurve} curve @param {string} axisName the value axis's name, with its power of ten
  * @param {string} timeName the time axis's name @param {string} label what the drawing shows
- * @param {number} cursorTime the picture's time
+ * @param {number} cursorTime the picture's time @param {boolean} marked whether τₘ is marked
  * @returns {Shape}
  */
-export function railsCurveShape(curve, axisName, timeName, label, cursorTime) {
+export function railsCurveShape(curve, axisName, timeName, label, cursorTime, marked) {
   const plotWidth = width - margin.left - margin.right;
   const plotHeight = height - margin.top - margin.bottom;
   const timeEnd = curve.times[curve.times.length - 1];
@@ -104,7 +104,7 @@ export function railsCurveShape(curve, axisName, timeName, label, cursorTime) {
       axisName,
     ),
     shape("polyline", { points, class: "trace" }),
-    ...tauParts,
+    ...(marked ? tauParts : []),
     cursor,
   ]);
 }

@@ -355,12 +355,13 @@ export function railsView(lab) {
       const share = total > 0 && Number.isFinite(total) ? (100 * quantity.value) / total : 0;
       setAttributeTo(energyParts[part].segment, "style", `width: ${share.toFixed(2)}%`);
     }
-    setText(
-      energyTotal,
+    const energySaid =
       state.circuit === "letGo"
         ? texts.rails.energyLetGo(rails.report.kineticEnergy.text)
-        : texts.rails.energyWork(work.text),
-    );
+        : state.circuit === "pushed"
+          ? texts.rails.energyPushed(work.text)
+          : texts.rails.energyWork(work.text);
+    setText(energyTotal, energySaid);
     const end = clockEnd(state);
     slider.value = String(Math.round(end > 0 ? (state.time / end) * sliderSteps : 0));
     for (const box of curveBoxes) {
@@ -394,12 +395,15 @@ export function railsView(lab) {
       }
       const name = box.key === "speed" ? texts.rails.speedAxis : texts.rails.currentAxis;
       const label = box.key === "speed" ? texts.rails.speedCurve : texts.rails.currentCurve;
+      // Pushed, nothing changes: τₘ marks no way gone.
+      const marked = state.circuit !== "pushed";
       const after = railsCurveShape(
         curve,
         name(curve.axes.values.power),
         texts.rails.timeAxis(curve.axes.time.power),
         label,
         state.time,
+        marked,
       );
       if (box.built === null || box.shown === null) {
         box.built = build(after, svgNamespace);
@@ -409,7 +413,7 @@ export function railsView(lab) {
         redrawInPlace(box.built, box.shown, after, svgNamespace);
       }
       const unit = box.key === "speed" ? "m/s" : "A";
-      setText(box.said, texts.rails.tauSaid(curve.tau.value.text, unit, curve.tau.percent.text));
+      setText(box.said, marked ? texts.rails.tauSaid(curve.tau.value.text, unit, curve.tau.percent.text) : "");
     }
     tbody.replaceChildren(
       ...rails.readings.map((reading) => {

@@ -174,6 +174,9 @@ export const texts = {
     },
     /** @param {string} total */
     energyLetGo: (total) => `Le tre parti sommano a ½ m v₀² = ${total} J.`,
+    /** @param {string} work */
+    energyPushed: (work) =>
+      `Il lavoro della spinta, ${work} J, diventa tutto calore; l'energia cinetica resta quella di partenza.`,
     /** @param {string} total */
     energyWork: (total) => `Le tre parti sommano al lavoro fatto sulla sbarra, ${total} J.`,
     time: "Tempo simulato",

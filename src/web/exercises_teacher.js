@@ -75,6 +75,10 @@ export function valuesList(variant) {
     list.append(element("li", {}, texts.printedValue(texts.inputLabels[key], input.stated, input.unit)));
   }
   list.append(element("li", {}, texts.exercises.sheetMaterial(variant.material)));
+  // On rails, how the bar moves, which the values alone do not say.
+  if (variant.regime !== "" && variant.regime !== undefined) {
+    list.append(element("li", {}, texts.rails.circuits[variant.regime]));
+  }
   return list;
 }
 

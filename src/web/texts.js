@@ -576,6 +576,15 @@ export const guideTexts = [
     ],
   },
   {
+    title: "Tre domande da provare",
+    paragraphs: [],
+    questions: [
+      "Raddoppia L: che cosa cambia nella curva? E nel tempo di carica?",
+      "Inverti il verso di B: quale estremo diventa positivo? La carica è più rapida o più lenta?",
+      "Cambia il materiale: come cambiano femmax e τ?",
+    ],
+  },
+  {
     title: "La sbarra sui binari",
     paragraphs: [
       "Con «Circuito» la stessa sbarra scorre su due binari paralleli, distanti L, chiusi a sinistra dal resistore " +
@@ -594,15 +603,6 @@ export const guideTexts = [
       "Raddoppia Rₑₓₜ: come cambiano la corrente, la forza frenante e τₘ?",
       "Dimezza B: di quanto cambia τₘ? E la distanza percorsa prima di fermarsi?",
       "Scegli una sbarra più pesante (oro o tungsteno al posto dell'alluminio): che cosa cambia, e che cosa no?",
-    ],
-  },
-  {
-    title: "Tre domande da provare",
-    paragraphs: [],
-    questions: [
-      "Raddoppia L: che cosa cambia nella curva? E nel tempo di carica?",
-      "Inverti il verso di B: quale estremo diventa positivo? La carica è più rapida o più lenta?",
-      "Cambia il materiale: come cambiano femmax e τ?",
     ],
   },
 ];

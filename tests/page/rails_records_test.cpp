@@ -20,12 +20,13 @@ constexpr BarInputs kCopperBar{
 // The text of the member `name` of the quantity record at `json`'s first
 // member of that name.
 std::string textOf(const std::string& json, const std::string_view name) {
-    const std::string key = "\"" + std::string(name) + "\":{\"value\":";
+    const std::string key = R"(")" + std::string(name) + R"(":{"value":)";
     const std::size_t at = json.find(key);
     if (at == std::string::npos) {
         return "missing";
     }
-    const std::size_t text = json.find("\"text\":\"", at) + std::string_view("\"text\":\"").size();
+    constexpr std::string_view kText = R"("text":")";
+    const std::size_t text = json.find(kText, at) + kText.size();
     return json.substr(text, json.find('"', text) - text);
 }
 

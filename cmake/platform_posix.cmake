@@ -2,7 +2,8 @@
 # standard streams of the program's own on the descriptors, and a Debian
 # package.
 add_library(quendravo_console STATIC src/console/key_wait_posix.cpp src/console/terminal_posix.cpp
-                                     src/console/descriptor_streams.cpp src/console/standard_streams_posix.cpp)
+                                     src/console/descriptor_streams.cpp src/console/standard_streams_posix.cpp
+                                     src/console/typed_keys.cpp src/console/wrapped_line.cpp)
 
 # Lines are edited by libedit where it is found; without it the program reads
 # its lines as the terminal gives them. Its header is needed to build; the

@@ -1,15 +1,37 @@
 #include "console/descriptor_streams.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace quendravo {
 
+namespace {
+
+// Whether a call on the descriptor found it not ready, which a descriptor
+// left non-blocking by another program (a terminal, a pipe) tells at once:
+// the call is made again once the descriptor is ready, as it would have
+// waited by itself.
+bool waitedUntilReady(const int descriptor, const short events) {
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        return false;
+    }
+    pollfd watched{.fd = descriptor, .events = events, .revents = 0};
+    while (poll(&watched, 1, -1) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool writeWhole(const int descriptor, const char* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t written = ::write(descriptor, bytes, count);
-        if (written < 0 && errno == EINTR) {
+        if (written < 0 && (errno == EINTR || waitedUntilReady(descriptor, POLLOUT))) {
             continue;
         }
         // A write that takes nothing of a non-empty buffer would be tried
@@ -45,7 +67,7 @@ DescriptorInput::int_type DescriptorInput::underflow() {
         if (read == 0) {
             return traits_type::eof();
         }
-        if (errno != EINTR) {
+        if (errno != EINTR && !waitedUntilReady(descriptor_, POLLIN)) {
             failed_ = true;
             return traits_type::eof();
         }

@@ -8,7 +8,8 @@ namespace quendravo {
 
 // Writes every byte of `bytes` to the descriptor as a careful C program
 // does: a write cut short by a signal or by a full pipe goes on where it
-// stopped. False on any other error.
+// stopped, and one refused by a descriptor left non-blocking waits until
+// it can go on. False on any other error.
 bool writeWhole(int descriptor, const char* bytes, std::size_t count);
 
 // A stream buffer that holds nothing back: each insertion becomes one whole
@@ -27,7 +28,8 @@ private:
 };
 
 // Reads a descriptor a buffer at a time, a read cut short by a signal made
-// again. A failed read ends the input as its end would, and is remembered,
+// again, and one refused by a descriptor left non-blocking made again once
+// there is input. A failed read ends the input as its end would, and is remembered,
 // so that whoever reads through it can tell the two apart.
 class DescriptorInput final : public std::streambuf {
 public:

@@ -11,23 +11,22 @@
 #include <bit>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cwchar>
 #include <deque>
 #include <istream>
-#include <numeric>
 #include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "console/key_burst.hpp"
 #include "console/line_editing.hpp"
 #include "console/terminal_posix.hpp"
+#include "console/typed_keys.hpp"
+#include "console/wrapped_line.hpp"
 
 namespace quendravo {
 
@@ -88,160 +87,6 @@ const Libedit* libedit() {
 
 constexpr int kHistorySize = 1000;
 
-// A byte that starts no character of UTF-8 stands in the edited line as a
-// code of its own, which no well-formed UTF-8 decodes to (a lone low
-// surrogate, as Python's surrogateescape has it), and is turned back into
-// that very byte when the line is taken.
-constexpr wchar_t kStrayByteBase = 0xDC00;
-constexpr unsigned char kFirstStrayByte = 0x80;
-constexpr unsigned char kLastByte = 0xFF;
-
-// Whether a code stands for a stray byte, and that byte.
-std::optional<char> strayByte(const wchar_t code) {
-    if (code >= kStrayByteBase + kFirstStrayByte && code <= kStrayByteBase + kLastByte) {
-        return static_cast<char>(code - kStrayByteBase);
-    }
-    return std::nullopt;
-}
-
-// The codes below 256 are looked up in the editor's key map, the others
-// always inserted. The C1 controls, U+0080 to U+009F, are therefore kept for
-// the keys that send sequences and have no control character of their own:
-// typed as UTF-8, they stand in the line as their two stray bytes.
-constexpr wchar_t kDeleteKey = 0x80;
-constexpr wchar_t kLastC1Control = 0x9F;
-
-struct Character {
-    // cppcheck-suppress unusedStructMember ; read through the optional that holds it
-    wchar_t code;
-    // cppcheck-suppress unusedStructMember ; read through the optional that holds it
-    std::size_t length;  // its bytes
-};
-
-Character strayAt(const std::string_view bytes) {
-    return Character{.code = static_cast<wchar_t>(kStrayByteBase + static_cast<unsigned char>(bytes.front())),
-                     .length = 1};
-}
-
-// The character at the start of `bytes` (in the UTF-8 locale the read is
-// made in): a well-formed sequence, or one stray byte. None while the bytes
-// are the start of a sequence that may still be completed, unless `whole`
-// says that no more are coming.
-std::optional<Character> firstCharacter(const std::string_view bytes, const bool whole) {
-    if (bytes.empty()) {
-        return std::nullopt;
-    }
-    std::mbstate_t state{};
-    wchar_t code = 0;
-    const std::size_t length = std::mbrtowc(&code, bytes.data(), bytes.size(), &state);
-    if (length == static_cast<std::size_t>(-2) && !whole) {
-        return std::nullopt;
-    }
-    if (length == 0) {
-        return Character{.code = L'\0', .length = 1};
-    }
-    if (length > bytes.size() || (code >= kDeleteKey && code <= kLastC1Control)) {
-        return strayAt(bytes);  // not UTF-8, cut short for good, or a code the keys use
-    }
-    return Character{.code = code, .length = length};
-}
-
-std::wstring widened(std::string_view bytes) {
-    std::wstring text;
-    while (const std::optional<Character> c = firstCharacter(bytes, true)) {
-        text += c->code;
-        bytes.remove_prefix(c->length);
-    }
-    return text;
-}
-
-std::string narrowed(const std::wstring_view text) {
-    std::string bytes;
-    for (const wchar_t code : text) {
-        if (const std::optional<char> stray = strayByte(code)) {
-            bytes += *stray;
-            continue;
-        }
-        std::array<char, MB_LEN_MAX> encoded{};
-        std::mbstate_t state{};
-        const std::size_t length = std::wcrtomb(encoded.data(), code, &state);
-        if (length != static_cast<std::size_t>(-1)) {
-            bytes.append(encoded.data(), length);
-        }
-    }
-    return bytes;
-}
-
-constexpr wchar_t kEscape = 0x1B;
-
-// The editing keys the README lists, each as the code it reaches the editor
-// as; every other code below 256 is a character of the line, as it would be
-// from a pipe. A NUL never reaches the editor: libedit cannot hold one.
-constexpr std::array<std::pair<wchar_t, const wchar_t*>, 16> kEditingKeys{{
-    {L'\x01', L"ed-move-to-beg"},          // Ctrl-A, Home
-    {L'\x02', L"ed-prev-char"},            // Ctrl-B, Left
-    {L'\x04', L"em-delete-or-list"},       // Ctrl-D: the end of input on an empty line
-    {L'\x05', L"ed-move-to-end"},          // Ctrl-E, End
-    {L'\x06', L"ed-next-char"},            // Ctrl-F, Right
-    {L'\x08', L"em-delete-prev-char"},     // Backspace, as some terminals send it
-    {L'\n', L"ed-newline"},                //
-    {L'\r', L"ed-newline"},                // Enter
-    {L'\x0b', L"ed-kill-line"},            // Ctrl-K
-    {L'\x0c', L"ed-redisplay"},            // Ctrl-L
-    {L'\x0e', L"ed-next-history"},         // Ctrl-N, Down
-    {L'\x10', L"ed-prev-history"},         // Ctrl-P, Up
-    {L'\x15', L"vi-kill-line-prev"},       // Ctrl-U
-    {L'\x17', L"ed-delete-prev-word"},     // Ctrl-W
-    {L'\x7f', L"em-delete-prev-char"},     // Backspace
-    {kDeleteKey, L"ed-delete-next-char"},  // Delete
-}};
-
-// The sequences of those keys as the common terminals send them, whatever
-// TERM says; an escape that starts none of them is a character.
-struct KeySequence {
-    std::string_view bytes;
-    wchar_t key;
-};
-
-constexpr std::array<KeySequence, 17> kKeySequences{{
-    {"\x1b[A", L'\x10'},
-    {"\x1bOA", L'\x10'},
-    {"\x1b[B", L'\x0e'},
-    {"\x1bOB", L'\x0e'},
-    {"\x1b[C", L'\x06'},
-    {"\x1bOC", L'\x06'},
-    {"\x1b[D", L'\x02'},
-    {"\x1bOD", L'\x02'},
-    {"\x1b[H", L'\x01'},
-    {"\x1bOH", L'\x01'},
-    {"\x1b[1~", L'\x01'},
-    {"\x1b[7~", L'\x01'},
-    {"\x1b[F", L'\x05'},
-    {"\x1bOF", L'\x05'},
-    {"\x1b[4~", L'\x05'},
-    {"\x1b[8~", L'\x05'},
-    {"\x1b[3~", kDeleteKey},
-}};
-
-// The key at the start of `bytes`: a sequence above, or a character. None
-// while the bytes may still become a sequence, unless `whole`.
-std::optional<Character> firstKey(const std::string_view bytes, const bool whole) {
-    if (bytes.empty() || static_cast<unsigned char>(bytes.front()) != kEscape) {
-        return firstCharacter(bytes, whole);
-    }
-    bool mayGrow = false;
-    for (const KeySequence& sequence : kKeySequences) {
-        if (bytes.starts_with(sequence.bytes)) {
-            return Character{.code = sequence.key, .length = sequence.bytes.size()};
-        }
-        mayGrow = mayGrow || sequence.bytes.starts_with(bytes);
-    }
-    if (mayGrow && !whole) {
-        return std::nullopt;
-    }
-    return Character{.code = kEscape, .length = 1};
-}
-
 // What libedit writes, on its way to the terminal. At the start of each read
 // the editor draws the prompt, which the program has already written with
 // the rest of its output: that drawing is not written a second time.
@@ -249,10 +94,14 @@ struct ScreenOutput {
     int tty;
     std::string alreadyShown;
     std::size_t matched = 0;
+    bool muted = false;  // what the editor draws is dropped
 };
 
 ssize_t writeScreen(void* const cookie, const char* const bytes, const std::size_t size) {
     ScreenOutput& screen = *static_cast<ScreenOutput*>(cookie);
+    if (screen.muted) {
+        return static_cast<ssize_t>(size);
+    }
     std::string_view text(bytes, size);
     const std::string_view shown = screen.alreadyShown;
     while (screen.matched < shown.size() && !text.empty() && text.front() == shown[screen.matched]) {
@@ -314,13 +163,6 @@ std::wstring lastRow(const std::wstring_view prompt, const int columns) {
     return column == columns ? std::wstring() : std::wstring(prompt.substr(rowStart));
 }
 
-// How many rows above the edited line's first row the prompt begins.
-int rowsAbove(const std::wstring_view prompt, const int columns) {
-    const int width = std::accumulate(prompt.begin(), prompt.end(), 0,
-                                      [](const int sum, const wchar_t code) { return sum + widthOf(code); });
-    return width / columns;
-}
-
 // A code queued for the editor that is no key: the line is to be drawn
 // afresh, prompt and all, from the first row of the prompt.
 constexpr wchar_t kRedraw = static_cast<wchar_t>(WEOF);
@@ -341,6 +183,9 @@ struct Reader {
     std::deque<wchar_t> queued;  // keys to hand the editor before any typed
     bool burstOver = false;
     bool failed = false;
+    LinePlace placeAtResize{};                    // the cursor's, as drawn before the width changed
+    Rewrapping rewrapping = Rewrapping::unknown;  // what the terminal did at an earlier change, if it told
+    int awaitedReports = 0;                       // questions for the cursor's place not answered yet
 };
 
 Reader& readerOf(EditLine* const editor) {
@@ -369,20 +214,69 @@ bool readMore(Reader& reader) {
     }
 }
 
+// How long a terminal that answers may take to tell the cursor's place.
+constexpr std::chrono::milliseconds kReportPatience{150};
+
+// The column of the cursor, as the terminal tells it when asked; none from a
+// terminal that does not answer in time. What is typed meanwhile is kept.
+std::optional<int> reportedCursorColumn(Reader& reader) {
+    writeToTerminal(reader.screen->tty, "\x1b[6n");
+    ++reader.awaitedReports;
+    const auto deadline = std::chrono::steady_clock::now() + kReportPatience;
+    for (;;) {
+        for (std::size_t at = reader.pending.find('\x1b'); at != std::string::npos;
+             at = reader.pending.find('\x1b', at + 1)) {
+            bool incomplete = false;
+            if (const std::optional<CursorReport> report =
+                    cursorReportAt(std::string_view(reader.pending).substr(at), incomplete)) {
+                reader.pending.erase(at, report->length);
+                --reader.awaitedReports;
+                return report->column;
+            }
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return std::nullopt;
+        }
+        const timespec pause = asTimespec(left);
+        if (!awaitInput(reader.tty, reader.hold, &pause) || !readMore(reader)) {
+            return std::nullopt;
+        }
+    }
+}
+
 // The line drawn again from the first row of its prompt, wherever the
-// editor had it: the cursor first taken to the line's start (Ctrl-A), then
-// the prompt's rows above it cleared with everything below, then the whole
+// terminal now has it: the editor's cursor taken to the line's start
+// (Ctrl-A), the screen from the prompt's first row cleared, then the whole
 // prompt and the line drawn at the present width, and the cursor taken back
-// where it was (Ctrl-F).
+// where it was (Ctrl-F). How many rows up that first row is depends on
+// whether the terminal wrapped its rows again at the new width, which the
+// column it reports the cursor at tells (see rewrappingFrom); a terminal
+// that reports none is taken to keep its rows.
 void queueRedraw(Reader& reader) {
     const LineInfoW* const line = reader.library->line(reader.editor);
     const auto cursor = line == nullptr ? 0 : line->cursor - line->buffer;
+    const std::wstring_view typed =
+        line == nullptr ? std::wstring_view() : std::wstring_view(line->buffer, static_cast<std::size_t>(cursor));
+    reader.placeAtResize = placeOf(reader.wholePrompt, typed, reader.promptColumns);
+    // The editor's own move to the line's start is made at the old width,
+    // on rows that the terminal may have wrapped again: the cursor stays
+    // where the terminal left it.
+    reader.screen->muted = true;
     reader.queued.assign({L'\x01', kRedraw});
     reader.queued.insert(reader.queued.end(), static_cast<std::size_t>(std::max<std::ptrdiff_t>(cursor, 0)), L'\x06');
 }
 
 void redraw(Reader& reader) {
-    const int above = rowsAbove(reader.wholePrompt, reader.promptColumns);
+    reader.screen->muted = false;
+    const int columns = columnsOf(reader.screen->tty);
+    const std::optional<int> reported = reportedCursorColumn(reader);
+    const Rewrapping rewrapping = rewrappingFrom(reader.placeAtResize, columns, reported, reader.rewrapping);
+    if (const Rewrapping told = rewrappingToldBy(reader.placeAtResize, columns, reported);
+        told != Rewrapping::unknown) {
+        reader.rewrapping = told;
+    }
+    const int above = rowsAboveCursor(reader.placeAtResize, columns, rewrapping);
     std::string clear = "\r";
     if (above > 0) {
         clear += "\x1b[" + std::to_string(above) + "A";
@@ -435,6 +329,17 @@ bool takeQueued(Reader& reader, wchar_t& code) {
 
 // The next key among the bytes read, if they hold a whole one.
 bool takeTyped(Reader& reader, wchar_t& code) {
+    while (reader.awaitedReports > 0) {
+        bool incomplete = false;
+        if (const std::optional<CursorReport> late = cursorReportAt(reader.pending, incomplete)) {
+            reader.pending.erase(0, late->length);
+            --reader.awaitedReports;
+        } else if (incomplete && !reader.burstOver) {
+            return false;
+        } else {
+            break;
+        }
+    }
     while (const std::optional<Character> c = firstKey(reader.pending, reader.burstOver)) {
         reader.pending.erase(0, c->length);
         reader.burstOver = false;
@@ -623,15 +528,9 @@ private:
     // goes into the line as typed (a Tab drawn as blanks, another control
     // character as libedit draws one, ^G).
     void bindKeys() {
-        for (wchar_t code = 1; code <= kLastByte; ++code) {
-            const wchar_t* command = L"ed-insert";
-            for (const auto& [key, bound] : kEditingKeys) {
-                if (key == code) {
-                    command = bound;
-                }
-            }
+        for (wchar_t code = 1; code <= kLastMappedCode; ++code) {
             const std::array<wchar_t, 2> key{code, L'\0'};
-            library_.wset(editor_, EL_BIND, key.data(), command, static_cast<const wchar_t*>(nullptr));
+            library_.wset(editor_, EL_BIND, key.data(), commandOf(code), static_cast<const wchar_t*>(nullptr));
         }
     }
 

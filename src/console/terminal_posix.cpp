@@ -1,5 +1,6 @@
 #include "console/terminal_posix.hpp"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/stat.h>
@@ -278,6 +279,13 @@ void writeToTerminal(const int tty, std::string_view text) {
         const ssize_t count = write(tty, text.data(), text.size());
         if (count < 0 && errno == EINTR) {
             continue;
+        }
+        // A terminal left non-blocking by another program: the rest once it takes more.
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd writable{.fd = tty, .events = POLLOUT, .revents = 0};
+            if (poll(&writable, 1, -1) >= 0 || errno == EINTR) {
+                continue;
+            }
         }
         if (count <= 0) {
             return;

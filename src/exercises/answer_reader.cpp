@@ -15,6 +15,12 @@ namespace {
 // UTF-8 forms the answers may hold.
 constexpr std::string_view kNoBreakSpace = "\u00a0";
 constexpr std::string_view kNarrowNoBreakSpace = "\u202f";
+// The SI's own space between a number and its unit is a thin one; the hair,
+// figure and medium mathematical spaces come in from word processors.
+constexpr std::string_view kThinSpace = "\u2009";
+constexpr std::string_view kHairSpace = "\u200a";
+constexpr std::string_view kFigureSpace = "\u2007";
+constexpr std::string_view kMediumMathematicalSpace = "\u205f";
 constexpr std::string_view kMinusSign = "\u2212";
 constexpr std::string_view kSuperscriptMinus = "\u207b";
 constexpr std::string_view kSuperscriptPlus = "\u207a";
@@ -23,7 +29,9 @@ constexpr std::array<std::string_view, 10> kSuperscriptDigits{
     "\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074", "\u2075", "\u2076", "\u2077", "\u2078", "\u2079",
 };
 constexpr std::array<std::string_view, 6> kTimesSigns{"\u00b7", "\u22c5", "\u00d7", "x", "X", "*"};
-constexpr std::array<std::string_view, 4> kAnswerBlanks{" ", "\t", kNoBreakSpace, kNarrowNoBreakSpace};
+constexpr std::array<std::string_view, 8> kAnswerBlanks{
+    " ", "\t", kNoBreakSpace, kNarrowNoBreakSpace, kThinSpace, kHairSpace, kFigureSpace, kMediumMathematicalSpace,
+};
 
 bool consume(std::string_view& rest, const std::string_view what) {
     if (!rest.starts_with(what)) {

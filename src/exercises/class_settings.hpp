@@ -38,17 +38,36 @@ inline constexpr std::array kAskable{
     Quantity::heat,
 };
 
-// The instants of a list, or the first item of it not read (then no
-// instants).
+// At most this many instants are asked, as the laboratory reads at most as
+// many from its link: every instant is a question, and a page with more
+// would be no exercise.
+inline constexpr std::size_t kMostInstants = 100;
+
+// Why a list of instants gave none: an item not read, or an empty item
+// between two separators (which would otherwise silently drop a question).
+enum class InstantsRefusal { none, unreadable, emptyItem };
+
+// The instants of a list (the first kMostInstants of them, and how many
+// more there were), or why none was taken and the item not read.
 struct InstantsRead {
     std::vector<AskedInstant> instants;
+    InstantsRefusal refusal = InstantsRefusal::none;
     std::string refused;
+    std::size_t left = 0;
 };
 
-// A list separated by commas or semicolons, each item a multiple of τ
-// ("0.5τ" or "0.5 tau") or a time in seconds ("2e-19 s", the unit optional),
-// each amount read as the console reads a number.
+// A list as the teacher types it: items separated by semicolons or blanks,
+// each a multiple of τ ("1,5τ", "1.5 tau") or a time in seconds ("2e-19 s",
+// the unit optional), a unit after a blank belonging to the amount before
+// it. A comma is a decimal comma, as in the rest of the kit; an item with
+// more than one comma, or a comma and a full stop, is not read, never
+// guessed at. Each amount is read as the console reads a number.
 InstantsRead instantsIn(std::string_view text);
+
+// A list as a link carries it (instantsText): items separated by commas or
+// semicolons, the form links have always had, so that every link made still
+// opens.
+InstantsRead instantsInLink(std::string_view text);
 
 // The instants as a link writes them: "0.5τ,2e-19s".
 std::string instantsText(const std::vector<AskedInstant>& instants);

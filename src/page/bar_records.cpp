@@ -9,6 +9,7 @@
 
 #include "numbers/number_text.hpp"
 #include "page/axis_ticks.hpp"
+#include "page/bar_sense.hpp"
 #include "page/json_record.hpp"
 
 namespace quendravo::page {
@@ -130,6 +131,7 @@ std::string readingRecord(const float instant, const DdpReading& reading) {
         JsonMember{"instant", jsonQuantity(instant)},
         JsonMember{"ddp", jsonQuantity(reading.value)},
         JsonMember{"clamped", jsonFlag(reading.clamped)},
+        JsonMember{"beforeStart", jsonFlag(beforeStart(instant))},
     };
     return jsonRecord(members);
 }

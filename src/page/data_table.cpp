@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "numbers/number_text.hpp"
 #include "page/rails_records.hpp"
@@ -75,12 +77,16 @@ void appendRailsReading(std::string& table, const RailsQuantities& rails, const 
 
 DataTableWords dataTableWordsFrom(const std::string_view lines) {
     DataTableWords table;
-    const std::array rest{&table.quantity, &table.value,   &table.unit, &table.readings, &table.instant, &table.ddp,
-                          &table.percent,  &table.reached, &table.yes,  &table.no,       &table.curve};
-    std::array<std::string_view*, kBarInputs + rest.size()> words{};
-    std::transform(table.inputNames.begin(), table.inputNames.end(), words.begin(),
-                   [](std::string_view& each) { return &each; });
-    std::copy(rest.begin(), rest.end(), words.begin() + kBarInputs);
+    const std::array rest{&table.quantity, &table.value, &table.unit,    &table.readings,
+                          &table.instant,  &table.ddp,   &table.percent, &table.reached,
+                          &table.yes,      &table.no,    &table.curve,   &table.barQuantities};
+    // In the order the page hands them: the inputs' names, the rest, the bar's quantities' names.
+    std::vector<std::string_view*> words;
+    words.reserve(kBarInputs + rest.size() + kBarQuantities);
+    const auto pointer = [](std::string_view& each) { return &each; };
+    std::transform(table.inputNames.begin(), table.inputNames.end(), std::back_inserter(words), pointer);
+    words.insert(words.end(), rest.begin(), rest.end());
+    std::transform(table.quantityNames.begin(), table.quantityNames.end(), std::back_inserter(words), pointer);
     splitWords(lines, words);
     return table;
 }
@@ -99,6 +105,15 @@ std::string dataTable(const BarInputs& inputs, const std::span<const float> inst
     const std::array<std::string_view, values.size()> units{"T", "m/s", "m", "\u03a9\u00b7m", "m"};
     for (std::size_t i = 0; i < values.size(); ++i) {
         appendRow(table, {words.inputNames.at(i), number(values.at(i)), units.at(i)});
+    }
+    table += kLineEnd;
+    appendRow(table, {words.barQuantities});
+    appendRow(table, {words.quantity, words.value, words.unit});
+    const std::array quantities{bar.baseArea,        bar.resistance,   bar.femmax,          bar.capacitance,
+                                timeConstantOf(bar), bar.timeToDdpMax, bar.distanceToDdpMax};
+    const std::array<std::string_view, kBarQuantities> quantityUnits{"m\u00b2", "\u03a9", "V", "F", "s", "s", "m"};
+    for (std::size_t i = 0; i < quantities.size(); ++i) {
+        appendRow(table, {words.quantityNames.at(i), number(quantities.at(i)), quantityUnits.at(i)});
     }
     table += kLineEnd;
     appendRow(table, {words.readings});

@@ -14,6 +14,9 @@ namespace quendravo::page {
 // The words of the table, in the page's language, handed by the page: views
 // of the page's text, which outlives the table made with them.
 inline constexpr std::size_t kBarInputs = 5;
+// The bar's quantities the table gives after its inputs: A, R, femmax, C, τ,
+// 4.6 τ and the distance covered until then.
+inline constexpr std::size_t kBarQuantities = 7;
 
 struct DataTableWords {
     std::array<std::string_view, kBarInputs> inputNames;  // B, v, L, ρ, r
@@ -28,6 +31,8 @@ struct DataTableWords {
     std::string_view yes;
     std::string_view no;
     std::string_view curve;
+    std::string_view barQuantities;
+    std::array<std::string_view, kBarQuantities> quantityNames;
 };
 
 // The words from the page's text, one a line, in the order of the record;
@@ -38,7 +43,8 @@ DataTableWords dataTableWordsFrom(std::string_view lines);
 // as a spreadsheet set to Italian reads it.
 std::string withDecimalComma(std::string_view written);
 
-// The bar's inputs, its readings at `instants` and its charging curve, as a
+// The bar's inputs, its quantities (kBarQuantities), its readings at
+// `instants` and its charging curve, each block under its heading, as a
 // spreadsheet set to Italian opens it: UTF-8 with a byte order mark, fields
 // between semicolons, a decimal comma, lines ended by CR LF. Every number is
 // the model's, written by the program's writer; every instant reads back as

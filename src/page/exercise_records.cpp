@@ -34,20 +34,22 @@ struct Settings {
     ClassSettings settings;
     std::vector<Asked> asked;
     Tolerance tolerance;
-    std::string refusedInstant;
+    InstantsRead instantsRead;
 };
 
-Settings settingsOf(const PageSettings& given) {
-    Settings read{.settings = {}, .asked = {}, .tolerance = toleranceOf(given.tolerance), .refusedInstant = {}};
+// Whether the instants are the teacher's typing or a link's.
+enum class InstantsForm { typed, linked };
+
+Settings settingsOf(const PageSettings& given, const InstantsForm form) {
+    Settings read{.settings = {}, .asked = {}, .tolerance = toleranceOf(given.tolerance), .instantsRead = {}};
     read.settings.classCode = std::string(given.code);
     if (given.material >= 0) {
         read.settings.material = static_cast<std::size_t>(given.material);
     }
     read.settings.fieldMayReverse = (given.reversals & kFieldMayReverse) != 0;
     read.settings.motionMayReverse = (given.reversals & kMotionMayReverse) != 0;
-    InstantsRead instants = instantsIn(given.instants);
-    read.settings.instants = std::move(instants.instants);
-    read.refusedInstant = std::move(instants.refused);
+    read.instantsRead = form == InstantsForm::typed ? instantsIn(given.instants) : instantsInLink(given.instants);
+    read.settings.instants = read.instantsRead.instants;
     read.asked = askedIn(given.asked, read.settings.instants.size());
     // On rails only where its quantities are asked, so that the other classes keep their bars.
     if (std::any_of(read.asked.begin(), read.asked.end(),
@@ -56,6 +58,19 @@ Settings settingsOf(const PageSettings& given) {
         read.settings.rails = kRegimes.at(static_cast<std::size_t>(std::clamp(given.regime, 0, 2)));
     }
     return read;
+}
+
+// Why the settings give no class, before any drawing: "" when they may.
+std::string_view settingsRefusal(const Settings& read) {
+    switch (read.instantsRead.refusal) {
+        case InstantsRefusal::unreadable:
+            return "instants";
+        case InstantsRefusal::emptyItem:
+            return "emptyInstant";
+        case InstantsRefusal::none:
+            break;
+    }
+    return read.asked.empty() ? "asked" : "";
 }
 
 std::string writtenRecord(const WrittenValue& value) {
@@ -105,7 +120,8 @@ std::string mistakeRecord(const MistakeRecord& mistake) {
     return jsonRecord(members);
 }
 
-std::string answerRecord(const AnswerRecord& answer) {
+std::string answerRecord(const AnswerRecord& answer, const bool motionMayReverse) {
+    const bool displacement = answer.asked.quantity == Quantity::distanceToDdpMax && motionMayReverse;
     const std::array members{
         JsonMember{"key", jsonString(answer.key)},
         JsonMember{"quantity", jsonString(quantityKey(answer.asked.quantity))},
@@ -113,6 +129,7 @@ std::string answerRecord(const AnswerRecord& answer) {
         JsonMember{"tolerance", writtenRecord(answer.tolerance)},
         JsonMember{"unit", jsonString(answer.unit)},
         JsonMember{"mistakes", arrayOf(answer.mistakes, mistakeRecord)},
+        JsonMember{"displacement", jsonFlag(displacement)},
     };
     return jsonRecord(members);
 }
@@ -133,7 +150,8 @@ std::string_view regimeName(const std::optional<RailsRegime> rails) {
     return "pushed";
 }
 
-std::string variantMembers(const VariantRecord& record, const std::string& railsWorked, const std::string_view regime) {
+std::string variantMembers(const VariantRecord& record, const bool motionMayReverse, const std::string& railsWorked,
+                           const std::string_view regime) {
     std::vector<JsonMember> worked;
     for (std::size_t i = 0; i < kWorkedNumberCount; ++i) {
         worked.push_back(JsonMember{workedNumberKey(static_cast<WorkedNumber>(i)), writtenRecord(record.worked.at(i))});
@@ -146,7 +164,10 @@ std::string variantMembers(const VariantRecord& record, const std::string& rails
         JsonMember{"material", jsonString(record.material)},
         JsonMember{"inputs", jsonArray(inputs)},
         JsonMember{"instants", arrayOf(record.instants, instantRecord)},
-        JsonMember{"answers", arrayOf(record.answers, answerRecord)},
+        JsonMember{"answers", arrayOf(record.answers,
+                                      [motionMayReverse](const AnswerRecord& answer) {
+                                          return answerRecord(answer, motionMayReverse);
+                                      })},
         JsonMember{"worked", jsonRecord(worked)},
         JsonMember{"railsWorked", railsWorked},
         JsonMember{"regime", jsonString(regime)},
@@ -155,62 +176,69 @@ std::string variantMembers(const VariantRecord& record, const std::string& rails
 }
 
 std::string recordOfClass(const Settings& read, const std::vector<Variant>& variants) {
-    const std::string_view refused = !read.refusedInstant.empty() ? "instants" : variants.empty() ? "draw" : "";
+    const std::string_view early = settingsRefusal(read);
+    const std::string_view refused = !early.empty() ? early : variants.empty() ? "draw" : "";
     // The bar on rails' worked numbers, as its report in the laboratory has them, or null.
     const auto recordOfVariant = [&read](const Variant& variant) {
         const std::string railsWorked = read.settings.rails ? railsReportRecord(railsInputsOf(variant)) : "null";
-        return variantMembers(recordOf(variant, read.settings, read.asked, read.tolerance), railsWorked,
-                              regimeName(read.settings.rails));
+        return variantMembers(recordOf(variant, read.settings, read.asked, read.tolerance),
+                              read.settings.motionMayReverse, railsWorked, regimeName(read.settings.rails));
     };
     const std::string records = arrayOf(variants, recordOfVariant);
     const std::array members{
         JsonMember{"refused", jsonString(refused)},
-        JsonMember{"refusedItem", jsonString(read.refusedInstant)},
+        JsonMember{"refusedItem", jsonString(read.instantsRead.refused)},
+        JsonMember{"instantsLeft", jsonNumber(static_cast<double>(read.instantsRead.left))},
         JsonMember{"instants", jsonString(instantsText(read.settings.instants))},
         JsonMember{"variants", records},
     };
     return jsonRecord(members);
 }
 
+std::optional<Variant> variantOf(const Settings& read, const int number) {
+    return settingsRefusal(read).empty() ? drawVariant(read.settings, number) : std::nullopt;
+}
+
 }  // namespace
 
 std::string classRecord(const PageSettings& settings, const int count) {
-    const Settings read = settingsOf(settings);
+    const Settings read = settingsOf(settings, InstantsForm::typed);
     const std::vector<Variant> variants =
-        read.refusedInstant.empty() ? drawClass(read.settings, count) : std::vector<Variant>{};
+        settingsRefusal(read).empty() ? drawClass(read.settings, count) : std::vector<Variant>{};
     return recordOfClass(read, variants);
 }
 
 std::string variantRecord(const PageSettings& settings, const int number) {
-    const Settings read = settingsOf(settings);
+    const Settings read = settingsOf(settings, InstantsForm::linked);
     std::vector<Variant> variants;
-    if (read.refusedInstant.empty()) {
-        if (std::optional<Variant> variant = drawVariant(read.settings, number); variant.has_value()) {
-            variants.push_back(*variant);
-        }
+    if (std::optional<Variant> variant = variantOf(read, number); variant.has_value()) {
+        variants.push_back(std::move(*variant));
     }
     return recordOfClass(read, variants);
 }
 
-std::string judgedRecord(const PageSettings& settings, const int number, const std::string_view key,
-                         const std::string_view answer) {
-    const Settings read = settingsOf(settings);
-    const std::optional<Variant> variant =
-        read.refusedInstant.empty() ? drawVariant(read.settings, number) : std::nullopt;
-    const auto question =
-        std::find_if(read.asked.begin(), read.asked.end(), [key](const Asked& each) { return askedKey(each) == key; });
-    std::string_view verdict = "unreadable";
-    std::string_view refusal;
-    if (variant.has_value() && question != read.asked.end()) {
-        const AnswerRead given = readAnswer(answer, unitOf(question->quantity));
-        verdict = verdictKey(judgeAnswer(*variant, *question, given, read.tolerance));
-        refusal = refusalKey(given.refusal);
+std::string judgedRecords(const PageSettings& settings, const int number,
+                          const std::span<const std::string_view> answers) {
+    const Settings read = settingsOf(settings, InstantsForm::linked);
+    const std::optional<Variant> variant = variantOf(read, number);
+    std::vector<std::string> records;
+    records.reserve(answers.size());
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        std::string_view verdict = "unreadable";
+        std::string_view refusal;
+        if (variant.has_value() && i < read.asked.size()) {
+            const Asked question = read.asked[i];
+            const AnswerRead given = readAnswer(answers[i], unitOf(question.quantity));
+            verdict = verdictKey(judgeAnswer(*variant, question, given, read.tolerance));
+            refusal = refusalKey(given.refusal);
+        }
+        const std::array members{
+            JsonMember{"verdict", jsonString(verdict)},
+            JsonMember{"refusal", jsonString(refusal)},
+        };
+        records.push_back(jsonRecord(members));
     }
-    const std::array members{
-        JsonMember{"verdict", jsonString(verdict)},
-        JsonMember{"refusal", jsonString(refusal)},
-    };
-    return jsonRecord(members);
+    return jsonArray(records);
 }
 
 std::string askableRecord() {

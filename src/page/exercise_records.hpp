@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,18 +27,24 @@ struct PageSettings {
     int regime = -1;
 };
 
-// Variants 1 to `count` of the class: why nothing was drawn ("" when it
-// was; "instants" with the item not read, or "draw"), the instants as a link
-// writes them, and the variants' records.
+// Variants 1 to `count` of the class, the instants as the teacher types
+// them (instantsIn): why nothing was drawn ("" when it was; "instants" with
+// the item not read, "emptyInstant" for an empty item, "asked" when nothing
+// is asked, or "draw"), how many instants past the most taken were left out,
+// the instants as a link writes them, and the variants' records. Each
+// answer's record says whether a distance is asked as a displacement with
+// its sign (when the motion may be reversed, as the model's v t is).
 std::string classRecord(const PageSettings& settings, int count);
 
 // The same record for variant `number` of the class alone, as a student's
-// link opens it.
+// link opens it: the instants as the link carries them (instantsInLink).
 std::string variantRecord(const PageSettings& settings, int number);
 
-// One answer to the question `key` ("resistance", "ddp-1") of variant
-// `number`: its verdict's key and, for an answer not read, why.
-std::string judgedRecord(const PageSettings& settings, int number, std::string_view key, std::string_view answer);
+// The answers to every question of variant `number`, in the order of the
+// questions asked, judged with the class drawn once: for each, its verdict's
+// key and, for an answer not read, why. The settings are the link's, as for
+// variantRecord.
+std::string judgedRecords(const PageSettings& settings, int number, std::span<const std::string_view> answers);
 
 // The keys of the quantities an exercise may ask, in the report's order.
 std::string askableRecord();

@@ -9,6 +9,7 @@
 #include "exercises/materials.hpp"
 #include "numbers/number_text.hpp"
 #include "page/bar_records.hpp"
+#include "page/bar_sense.hpp"
 #include "page/data_table.hpp"
 #include "page/json_record.hpp"
 #include "page/slider_scale.hpp"
@@ -90,6 +91,7 @@ std::string evaluationRecord(const BarInputs& inputs) {
     const std::array members{
         JsonMember{"report", quantitiesRecord(report)},
         JsonMember{"charging", chargingRecord(bar)},
+        JsonMember{"sense", senseRecord(inputs)},
     };
     return jsonRecord(members);
 }
@@ -102,6 +104,7 @@ std::string instantRecord(const BarInputs& inputs, const float instant) {
         JsonMember{"ddp", jsonQuantity(reading.value)},
         JsonMember{"clamped", jsonFlag(reading.clamped)},
         JsonMember{"percent", jsonQuantity(percentOfFemmax(reading.value, bar.femmax))},
+        JsonMember{"beforeStart", jsonFlag(beforeStart(instant))},
     };
     return jsonRecord(members);
 }

@@ -57,8 +57,11 @@ float percentOfWay(const float start, const float value, const float toward) {
     return static_cast<float>(kHundred * (static_cast<double>(value) - static_cast<double>(start)) / way);
 }
 
-template <typename At>
-std::string railsCurveRecord(const RailsQuantities& rails, const float scale, At at) {
+// The model's value at an instant: railsSpeedAt or railsCurrentAt.
+using ValueAt = float (*)(const RailsQuantities&, float);
+
+std::string railsCurveRecord(const RailsQuantities& rails, const float scale, const ValueAt valueAt) {
+    const auto at = [&rails, valueAt](const float instant) { return valueAt(rails, instant); };
     if (!hasRailsCurves(rails) || !std::isfinite(scale) || scale == 0.0F) {
         return "null";
     }
@@ -173,11 +176,8 @@ std::string railsEvaluationRecord(const RailsInputs& inputs) {
     const BarInputs& bar = inputs.bar;
     const Material& material = kMaterials.at(densityMaterialFor(bar.resistivity));
     const std::array curves{
-        JsonMember{"speed", railsCurveRecord(rails, rails.speed,
-                                             [&rails](const float instant) { return railsSpeedAt(rails, instant); })},
-        JsonMember{"current",
-                   railsCurveRecord(rails, rails.current,
-                                    [&rails](const float instant) { return railsCurrentAt(rails, instant); })},
+        JsonMember{"speed", railsCurveRecord(rails, rails.speed, railsSpeedAt)},
+        JsonMember{"current", railsCurveRecord(rails, rails.current, railsCurrentAt)},
     };
     const std::array members{
         JsonMember{"report", railsReportRecord(inputs)},

@@ -6,6 +6,7 @@
 // Back and Forward bring again. Whose the address is, is the state's: the
 // page writes it only while it is the one the page last read or wrote.
 
+import { namesExercise } from "./link_schema.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
@@ -18,8 +19,12 @@ export function addressView(lab) {
   /** @type {ReturnType<typeof setTimeout> | undefined} */
   let pending;
 
+  // A student's address is never written over: it is what the student was given, and mends a typo by.
   /** @param {string} address */
   const replaceAddress = (address) => {
+    if (namesExercise(location.hash)) {
+      return;
+    }
     history.replaceState(null, "", address);
     lab.addressIs(location.hash);
   };
@@ -41,13 +46,13 @@ export function addressView(lab) {
     }
   };
 
-  // Another bar opened in the same tab; what the page was about to write of
-  // the one before is dropped.
+  // Another bar or exercise opened in the same tab (a link followed, Back or Forward); what the
+  // page was about to write of the one before is dropped.
   addEventListener("hashchange", () => {
     clearTimeout(pending);
     pending = undefined;
     lab.addressIs(location.hash);
-    if (lab.running() && lab.exerciseIn(location.hash) === null && lab.adoptFragment(location.hash)) {
+    if (lab.running() && !lab.adoptExercise(location.hash) && lab.adoptFragment(location.hash)) {
       lab.showView("lab");
     }
   });

@@ -25,9 +25,16 @@ const decoder = new TextDecoder();
  */
 /** How the bar charges, by the model's name for it, and its curve where it has one. */
 /** @typedef {{ charging: string, curve: Curve | null }} Charging */
-/** The ddp at an instant; the laboratory's readings also give its per cent of femmax. */
-/** @typedef {{ instant: Quantity, ddp: Quantity, clamped: boolean, percent?: Quantity }} Reading */
-/** @typedef {{ report: Record<string, Quantity>, charging: Charging }} Evaluation */
+/**
+ * The ddp at an instant, and whether the instant comes before the start; the laboratory's readings
+ * also give its per cent of femmax.
+ * @typedef {{ instant: Quantity, ddp: Quantity, clamped: boolean, beforeStart?: boolean, percent?: Quantity }} Reading
+ */
+/**
+ * The inputs outside physical sense (by their keys, each with why) and which of B, v, L is zero ("" for none).
+ * @typedef {{ warnings: Record<string, string>, zeroFactor: string }} Sense
+ */
+/** @typedef {{ report: Record<string, Quantity>, charging: Charging, sense: Sense }} Evaluation */
 /**
  * @typedef {object} Moment
  * @property {Quantity} time @property {Quantity} ddp @property {Quantity} percent
@@ -74,9 +81,9 @@ const decoder = new TextDecoder();
 /** @typedef {{ ofTau: boolean, amount: string, instant: Quantity, ddp: Quantity, clamped: boolean }} AskedInstant */
 /** @typedef {{ verdict: string, value: Quantity, tolerance: Quantity }} Mistake */
 /**
- * A question: its right answer and tolerance, and the named mistakes' answers, none of whose
- * intervals meets the right one.
- * @typedef {{ key: string, quantity: string, answer: Quantity, tolerance: Quantity, unit: string, mistakes: Mistake[] }} Answer
+ * A question: its right answer and tolerance, the named mistakes' answers, none of whose intervals
+ * meets the right one, and for the distance whether it is asked as a displacement with its sign.
+ * @typedef {{ key: string, quantity: string, answer: Quantity, tolerance: Quantity, unit: string, mistakes: Mistake[], displacement: boolean }} Answer
  */
 /**
  * @typedef {object} VariantRecord
@@ -87,9 +94,10 @@ const decoder = new TextDecoder();
  * @property {"" | "pushed" | "letGo" | "pulled"} regime how the bar on rails moves, "" for a class asked none of it
  */
 /**
- * A class: why nothing was drawn ("" when it was, "instants" with the item not read, or "draw"), the
+ * A class: why nothing was drawn ("" when it was, "instants" with the item not read, "emptyInstant",
+ * "asked" when nothing is asked, or "draw"), how many instants past the most read were left out, the
  * instants as a link writes them, and the variants.
- * @typedef {{ refused: string, refusedItem: string, instants: string, variants: VariantRecord[] }} ClassRecord
+ * @typedef {{ refused: string, refusedItem: string, instantsLeft: number, instants: string, variants: VariantRecord[] }} ClassRecord
  */
 /** @typedef {{ verdict: string, refusal: string }} Judged */
 
@@ -198,8 +206,23 @@ export async function startLabProgram() {
   return {
     makeClass: (settings, count) => withSettings(module._quendravo_exercises_class, settings, count),
     variantOf: (settings, number) => withSettings(module._quendravo_exercises_variant, settings, number),
-    judge: (settings, number, key, answer) =>
-      withSettings(module._quendravo_exercises_judge, settings, number, key, answer),
+    judge(settings, number, answers) {
+      // Every answer at once, so that the class is drawn once for them all.
+      const bytes = answers.map((answer) => encoder.encode(answer));
+      const total = bytes.reduce((sum, each) => sum + each.length, 0);
+      const textAt = module._malloc(total + 1);
+      const lengthsAt = module._malloc(4 * bytes.length + 4);
+      let at = textAt;
+      for (const each of bytes) {
+        module.HEAPU8.set(each, at);
+        at += each.length;
+      }
+      new Int32Array(module.HEAPU8.buffer, lengthsAt, bytes.length).set(bytes.map((each) => each.length));
+      const judged = withSettings(module._quendravo_exercises_judge, settings, number, textAt, lengthsAt, bytes.length);
+      module._free(textAt);
+      module._free(lengthsAt);
+      return judged;
+    },
     read: (text) => withText(text, (at, length) => module._quendravo_lab_read(at, length)),
     sliderStops: () => module._quendravo_lab_slider_stops(),
     slide: (position, lowDecade) => taken(module, module._quendravo_lab_slide(position, lowDecade)),
@@ -268,7 +291,8 @@ export async function startLabProgram() {
  * @property {(bar: Bar, time: number) => Moment} momentAt the bar in motion at one time
  * @property {(settings: ClassSettings, count: number) => ClassRecord} makeClass variants 1 to count
  * @property {(settings: ClassSettings, number: number) => ClassRecord} variantOf one variant alone
- * @property {(settings: ClassSettings, number: number, key: string, answer: string) => Judged} judge
+ * @property {(settings: ClassSettings, number: number, answers: string[]) => Judged[]} judge
+ *   the answers to every question of a variant, in the order asked
  */
 
 /**

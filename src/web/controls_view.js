@@ -2,6 +2,7 @@
 // logarithmic scale, a reversal for a signed one, the materials for ρ; the
 // values as printed; and the link to the bar.
 
+import { catchUpLater } from "./catch_up.js";
 import { byId, setAttributeTo, setText, setValue } from "./dom.js";
 import { entryOf, inputs, railsInputs, refusalOf } from "./lab_state.js";
 import { texts } from "./texts.js";
@@ -26,10 +27,13 @@ export function controlsView(lab, copyLink) {
     ...inputs.map((input) => buildControl(input, box)),
     ...railsInputs.map((input) => buildControl(input, byId("rails-controls"))),
   ];
+  const later = catchUpLater(lab);
+  // Let go, the speed is the one the bar starts with; pulled, from rest, it is not used.
   const speedLabel = /** @type {HTMLLabelElement} */ (box.querySelector("label[for=field-v]"));
   const unusedSpeed = document.createElement("p");
   unusedSpeed.className = "hint rails-unused-speed";
   unusedSpeed.textContent = texts.rails.unusedSpeed;
+  unusedSpeed.hidden = true;
   speedLabel.parentElement?.append(unusedSpeed);
 
   /** @param {Input} input @param {HTMLElement} into */
@@ -46,13 +50,18 @@ export function controlsView(lab, copyLink) {
     const field = document.createElement("input");
     Object.assign(field, { id: fieldId, name: input.key, type: "text", autocomplete: "off", spellcheck: false });
     field.setAttribute("inputmode", "decimal");
-    field.setAttribute("aria-describedby", refusalId);
+    field.setAttribute("aria-describedby", `${refusalId} warning-${input.key}`);
     const slider = document.createElement("input");
     Object.assign(slider, { type: "range", min: 0, max: (input.high - input.low) * stops, step: 1 });
     slider.setAttribute("aria-label", texts.sliderLabel(label));
     const refusal = document.createElement("p");
     refusal.id = refusalId;
     refusal.className = "refusal";
+    // A value taken, as the console takes it, though it describes no real bar: said in one line.
+    const warning = document.createElement("p");
+    warning.id = `warning-${input.key}`;
+    warning.className = "warning";
+    warning.dataset.warningFor = input.key;
     const row = document.createElement("div");
     row.className = "control-row";
     row.append(field, slider);
@@ -82,7 +91,7 @@ export function controlsView(lab, copyLink) {
       material = select;
       control.append(select);
     }
-    control.append(refusal);
+    control.append(refusal, warning);
 
     field.addEventListener("input", () => lab.typingValue(input.key, field.value));
     field.addEventListener("change", () => lab.typeValue(input.key, field.value));
@@ -106,7 +115,9 @@ export function controlsView(lab, copyLink) {
       }
     });
     into.append(control);
-    return { input, field, slider, refusal, material };
+    /** @type {unknown[]} what the control shows, as last drawn */
+    const drawnFor = [];
+    return { input, field, slider, refusal, warning, material, drawnFor };
   }
 
   byId("copper-bar").addEventListener("click", () => lab.copperBar());
@@ -126,9 +137,19 @@ export function controlsView(lab, copyLink) {
         slider.max = String((input.high - input.low) * stops);
       }
     }
-    for (const { input, field, slider, refusal, material } of controls) {
+    const warnings = state.shown?.sense.warnings ?? {};
+    for (const control of controls) {
+      const { input, field, slider, refusal, warning, material } = control;
       const entry = entryOf(state, input.key);
       const refused = refusalOf(state, input.key);
+      const sense = warnings[input.key];
+      // A drag changes one input: the others, as they were, are not read back through the program
+      // again. A warning is in sight beside its field, so it is kept current at every move.
+      const drawnFor = [entry, refused, state.drafts[input.key], stops, state.materials.length, sense];
+      if (drawnFor.every((part, i) => part === control.drawnFor[i])) {
+        continue;
+      }
+      control.drawnFor = drawnFor;
       // A refused text typed stays in its field, to be mended.
       setValue(field, state.drafts[input.key] ?? entry.text);
       if (refused === "") {
@@ -137,6 +158,7 @@ export function controlsView(lab, copyLink) {
         field.setAttribute("aria-invalid", "true");
       }
       setText(refusal, refused);
+      setText(warning, sense === undefined ? "" : (texts.inputWarnings[input.key]?.[sense] ?? ""));
       setValue(slider, String(lab.sliderPosition(entry.value, input.low, input.high)));
       setAttributeTo(slider, "aria-valuetext", `${(report[input.key] ?? entry).text} ${input.unit}`);
       if (material !== null) {
@@ -149,22 +171,25 @@ export function controlsView(lab, copyLink) {
         setValue(material, lab.materialOf(entry.value));
       }
     }
-    // Let go, the speed is the one the bar starts with.
     const speedName = state.circuit === "letGo" ? texts.rails.initialSpeed : texts.inputLabels.v;
     setText(speedLabel, texts.fieldLabel(speedName, "m/s"));
     unusedSpeed.hidden = state.circuit !== "pulled";
-    const printed = inputs.map((input) =>
-      texts.printedValue(texts.inputLabels[input.key], report[input.key].text, input.unit),
-    );
-    const railsPrinted =
-      state.circuit === "isolated"
-        ? []
-        : [texts.rails.circuits[state.circuit]].concat(
-            railsInputs.map((input) =>
-              texts.printedValue(texts.inputLabels[input.key], state.railsEntries[input.key].text, input.unit),
-            ),
-          );
-    setText(printValues, [...printed, ...railsPrinted].join("; "));
+    // Printed only: written once a drag rests, or before the page is printed; on rails, how the
+    // bar moves and its resistor and pull after the five.
+    later("printed", () => {
+      const printed = inputs.map((input) =>
+        texts.printedValue(texts.inputLabels[input.key], report[input.key].text, input.unit),
+      );
+      const railsPrinted =
+        state.circuit === "isolated"
+          ? []
+          : [texts.rails.circuits[state.circuit]].concat(
+              railsInputs.map((input) =>
+                texts.printedValue(texts.inputLabels[input.key], state.railsEntries[input.key].text, input.unit),
+              ),
+            );
+      setText(printValues, [...printed, ...railsPrinted].join("; "));
+    });
   }
 
   lab.observe((state, changed) => {

@@ -4,7 +4,7 @@
 
 import { note } from "./dom.js";
 import { build, redraw, shape, svgNamespace } from "./shapes.js";
-import { overlaps, textBox, widthOfText } from "./text_room.js";
+import { roomOf, textBox, widthOfText } from "./text_room.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./bridge.js").Curve} Curve */
@@ -15,6 +15,13 @@ import { texts } from "./texts.js";
 
 // Head room above femmax, as a fraction of it.
 const voltHeadroom = 1.12;
+// How many rows a label moves to stand clear before it is left out: the
+// reading it numbers stays in the list and in its mark's title.
+const mostRowsAway = 8;
+// The side of the squares of the plot a reading's number looks for other
+// readings in, to stand nearer its own point than theirs: it stands at most
+// a few rows from its point, well within the next square.
+const spotCellSize = 128;
 
 /**
  * A picture as drawn, to draw on again: the picture, the current curve's
@@ -34,6 +41,8 @@ const voltHeadroom = 1.12;
  * @property {string} curvePoints
  * @property {(offsetX: number) => number} timeAt
  * @property {(time: number) => Record<string, number>} cursorAt
+ * @property {(reading: Reading) => void} addReading draws one reading more, its mark and its number,
+ *   in the same work however many stand already (for a picture not drawn on again)
  */
 
 /** @param {HTMLElement} container */
@@ -60,7 +69,8 @@ export function curveFont() {
 /** @param {Reading} reading */
 export function readingText(reading) {
   const text = texts.reading(reading.instant.text, reading.ddp.text);
-  return reading.clamped ? `${text}${texts.clamped}` : text;
+  const clamped = reading.clamped ? `${text}${texts.clamped}` : text;
+  return reading.beforeStart === true ? `${clamped}, ${texts.beforeStart}` : clamped;
 }
 
 /** A curve drawn faintly beside the current one, and what tells it apart. */
@@ -86,8 +96,15 @@ export function readingText(reading) {
  * @returns {CurvePicture}
  */
 export function curvePicture(curve, readings, width, previous = null, comparison = {}, font = curveFont()) {
-  const frame = comparison.frame ?? curve;
   const ghosts = comparison.ghosts ?? [];
+  // Fixed axes stay as they were; otherwise they fit the current curve and every kept one: the time
+  // axis the longest's, the volts' the one that reaches furthest from 0, the span every femmax.
+  const curves = [curve, ...ghosts.map((ghost) => ghost.curve)];
+  const fixed = comparison.frame ?? null;
+  const timeFrame = fixed ?? curves.reduce((longest, each) => (endOf(each) > endOf(longest) ? each : longest));
+  const voltFrame =
+    fixed ?? curves.reduce((tallest, each) => (Math.abs(each.femmax) > Math.abs(tallest.femmax) ? each : tallest));
+  const femmaxes = fixed === null ? curves.map((each) => each.femmax) : [fixed.femmax];
   const size = parseFloat(font) || 13;
   // The drawing is as wide as its box, so that its text keeps its size on
   // every screen; its margins and offsets, given for the 13 px text, grow
@@ -98,7 +115,8 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   const rowHeight = 1.25 * size;
   /** @param {string} text */
   const widthOf = (text) => widthOfText(text, size);
-  const { time: timeAxis, volts: voltAxis } = frame.axes;
+  const timeAxis = timeFrame.axes.time;
+  const voltAxis = voltFrame.axes.volts;
   const margin = {
     // Room for the volts' widest tick label and, left of it, the axis's name turned on its side.
     left: Math.max(scaled(64), scaled(30) + Math.max(...voltAxis.labels.map(widthOf))),
@@ -109,9 +127,9 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   const height = Math.round(Math.min(340, Math.max(220, width * 0.62)) + margin.top + margin.bottom - 70);
   const plotWidth = width - margin.left - margin.right;
   const plotHeight = height - margin.top - margin.bottom;
-  const timeEnd = frame.times[frame.times.length - 1];
+  const timeEnd = endOf(timeFrame);
   // From 0 up past femmax, or, for a negative femmax, down past it.
-  const voltEnds = [0, frame.femmax * voltHeadroom, ...voltAxis.ticks];
+  const voltEnds = [0, ...femmaxes.map((femmax) => femmax * voltHeadroom), ...voltAxis.ticks];
   const voltLow = Math.min(...voltEnds);
   const voltHigh = Math.max(...voltEnds);
   /** @param {number} value @param {number} top */
@@ -128,10 +146,27 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   const freeY = (volts) => margin.top + plotHeight - ((volts - voltLow) / (voltHigh - voltLow)) * plotHeight;
   const bottom = margin.top + plotHeight;
   const right = margin.left + plotWidth;
+  // What lies far past the fixed axes is drawn on a frame a plot's size around them, which the
+  // clipping hides: its own coordinates may pass what a picture's number can hold (v = 1e38).
+  const far = {
+    left: margin.left - plotWidth,
+    right: right + plotWidth,
+    top: margin.top - plotHeight,
+    bottom: bottom + plotHeight,
+  };
+  /** @param {number} at */
+  const farY = (at) => clamp(at, far.bottom, far.top);
   // The labels of the time lines stand on the side away from femmax, where
   // the curve is not; femmax's just past the time constant, where neither
-  // those labels nor the lines reach it on the narrowest plot.
-  const timeLabelAt = curve.femmax > 0 ? bottom - scaled(8) : margin.top + scaled(12);
+  // those labels nor the lines reach it on the narrowest plot. On fixed axes
+  // femmax's line may run through that side: they stand on the other.
+  const labelSides = [
+    { at: bottom - scaled(8), step: -rowHeight },
+    { at: margin.top + scaled(12), step: rowHeight },
+  ];
+  if (curve.femmax <= 0) {
+    labelSides.reverse();
+  }
 
   // To six digits, as they are written: a span that moved in its last bits
   // only (as r moves it) keeps the picture.
@@ -176,8 +211,10 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     return { ...previous, curvePoints, timeAt, cursorAt };
   }
   // The room the marks' texts and the readings' take, for each next one to stand clear of.
-  /** @type {Box[]} */
-  let taken = [];
+  let room = roomOf(width, height);
+  // The readings' points by squares of the plot, for a number to be kept nearer its own.
+  /** @type {Map<string, number[][]>} */
+  let spotCells = new Map();
   const drawing = shape("svg", { viewBox: `0 0 ${width} ${height}`, width, height, role: "img" });
   drawAxes();
   const marks = shape("g", { class: "marks" });
@@ -192,6 +229,19 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   }
   const line = /** @type {SVGElement} */ (picture.querySelector("[data-curve]"));
   const cursor = /** @type {SVGElement | null} */ (picture.querySelector(":scope > .marks > .cursor"));
+  let readingCount = readings.length;
+  /** @param {Reading} reading */
+  const addReading = (reading) => {
+    const plotArea = /** @type {Element} */ (picture.querySelector(":scope > .marks > [clip-path]"));
+    const marksGroup = /** @type {Element} */ (picture.querySelector(":scope > .marks"));
+    const spot = readingSpot(reading);
+    (spot.outside ? marksGroup : plotArea).append(build(spot.marker, svgNamespace));
+    const number = readingLabel(spot, readingCount);
+    readingCount += 1;
+    if (number !== null) {
+      plotArea.append(build(number, svgNamespace));
+    }
+  };
   return {
     picture,
     line,
@@ -204,6 +254,7 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     curvePoints,
     timeAt,
     cursorAt,
+    addReading,
   };
 
   function drawAxes() {
@@ -257,9 +308,10 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   function drawMarks() {
     const plotArea = shape("g", { "clip-path": `url(#${clipId})` });
     marks.children.push(plotArea);
-    taken = [];
+    room = roomOf(width, height);
+    spotCells = new Map();
     // On fixed axes femmax, and a reading, may lie past the plot: they are clipped as the curve is.
-    const femmaxAt = freeY(curve.femmax);
+    const femmaxAt = farY(freeY(curve.femmax));
     plotArea.children.push(
       shape("line", { class: "reference femmax", x1: margin.left, y1: femmaxAt, x2: right, y2: femmaxAt }),
     );
@@ -269,8 +321,6 @@ export function curvePicture(curve, readings, width, previous = null, comparison
       shape("line", { class: "reference time-constant", x1: constantAt, y1: margin.top, x2: constantAt, y2: bottom }),
     );
     const gap = scaled(4);
-    label(marks, texts.timeConstantMark, { x: constantAt + gap, y: timeLabelAt });
-    const step = curve.femmax > 0 ? -rowHeight : rowHeight;
     const tau = curve.marks.tau;
     const ddpMaxAt = x(curve.timeToDdpMax);
     /** @param {(percent: string) => string} meaning */
@@ -280,6 +330,13 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     // alone; closer still, t ddpmax's labels a row further from the axis.
     const meaning = fits(texts.markPercent) ? texts.markPercent : texts.markPercentShort;
     const ddpMaxRow = fits(meaning) ? 0 : 2;
+    /** @param {{ at: number, step: number }} side */
+    const clearOfFemmax = ({ at, step }) => {
+      const rows = [at, at + (ddpMaxRow + 1) * step];
+      return !(femmaxAt > Math.min(...rows) - size && femmaxAt < Math.max(...rows) + 0.3 * size);
+    };
+    const { at: timeLabelAt, step } = labelSides.find(clearOfFemmax) ?? labelSides[0];
+    label(marks, texts.timeConstantMark, { x: constantAt + gap, y: timeLabelAt });
     const tauLabel = { x: constantAt + gap, y: timeLabelAt + step, class: "mark-meaning", "data-mark": "tau" };
     label(marks, meaning(tau.wholePercent.text), tauLabel);
     marks.children.push(
@@ -306,55 +363,235 @@ export function curvePicture(curve, readings, width, previous = null, comparison
 
   /**
    * A text, moved by steps of `away` until it stands clear of those before
-   * it, and the room it takes, for later ones to stand clear of.
+   * it, and the room it takes, for later ones to stand clear of. One that
+   * finds no room within mostRowsAway steps is left out where `needed` is
+   * false, and stands at its place otherwise; the shape drawn, or null.
    * @param {Shape} parent @param {string} text @param {Record<string, string | number>} attributes
    */
-  function label(parent, text, attributes, away = 0) {
-    while (away && taken.some((box) => overlaps(box, textBox(text, attributes, size)))) {
-      attributes.y = Number(attributes.y) + away;
+  function label(parent, text, attributes, away = 0, needed = true) {
+    const made = placed(text, attributes, away, needed);
+    if (made !== null) {
+      parent.children.push(made);
     }
-    taken.push(textBox(text, attributes, size));
-    parent.children.push(shape("text", attributes, text));
+    return made;
+  }
+
+  /** @param {string} text @param {Record<string, string | number>} attributes @param {number} away @param {boolean} needed */
+  function placed(text, attributes, away, needed) {
+    const start = Number(attributes.y);
+    let rows = 0;
+    while (away && !room.clear(textBox(text, attributes, size))) {
+      if (++rows > mostRowsAway) {
+        if (!needed) {
+          return null;
+        }
+        attributes.y = start;
+        break;
+      }
+      attributes.y = start + rows * away;
+    }
+    room.take(textBox(text, attributes, size));
+    return shape("text", attributes, text);
   }
 
   /**
-   * Each reading's mark, its number beside it where no other text stands.
-   * One before 0 or past the curve's end is not on the curve: it is marked
-   * at the plot's edge, whole, outside the plot's clipping, and its title
-   * says it lies outside the plot.
+   * A reading's mark. One before 0 or past the curve's end is not on the
+   * curve: it is marked at the plot's edge, whole, outside the plot's
+   * clipping, and its title says it lies outside the plot.
+   * @param {Reading} reading
+   */
+  function readingSpot(reading) {
+    const radius = scaled(5);
+    const time = reading.instant.value;
+    const outside = !(time >= 0 && time <= timeEnd * 1.0001);
+    const cx = x(time);
+    const cy = outside
+      ? clamp(freeY(reading.ddp.value), bottom - radius, margin.top + radius)
+      : farY(freeY(reading.ddp.value));
+    const title = shape("title", {}, readingText(reading) + (outside ? texts.outsidePlot : ""));
+    if (reading.beforeStart === true) {
+      // Not a point of the curve drawn: an arrow at the left edge, pointing to where it lies.
+      const tip = margin.left + 1;
+      const d = `M ${tip} ${cy} L ${tip + 2 * radius} ${cy - radius} L ${tip + 2 * radius} ${cy + radius} Z`;
+      const arrow = shape("path", { class: "reading before-start", "data-before-start": "", d });
+      arrow.children.push(title);
+      room.take([tip, cy - radius, tip + 2 * radius, cy + radius]);
+      keepSpot(tip + radius, cy);
+      return { marker: arrow, outside: true, cx: tip + radius, cy };
+    }
+    const marker = shape("circle", { class: reading.clamped ? "reading clamped" : "reading", cx, cy, r: radius });
+    marker.children.push(title);
+    room.take([cx - radius, cy - radius, cx + radius, cy + radius]);
+    keepSpot(cx, cy);
+    return { marker, outside, cx, cy };
+  }
+
+  /**
+   * The number of reading `i` beside its mark: nearest its own point where there is room, else a
+   * row further at a time towards the wider part of the plot, clear of every text and mark before
+   * it; null where there is no room near it.
+   * @param {{ cx: number, cy: number }} spot @param {number} i
+   */
+  function readingLabel({ cx, cy }, i) {
+    const text = String(i + 1);
+    const own = readingLabelPlace(text, cx, cy, spotsNear(cx, cy));
+    if (own !== undefined) {
+      return placed(text, own, 0, true);
+    }
+    // Readings at one point, or piled at the plot's edge.
+    const away = cy < margin.top + plotHeight / 2 ? rowHeight : -rowHeight;
+    const nearRight = cx > right - scaled(20);
+    const place = {
+      x: nearRight ? cx - scaled(9) : cx + scaled(9),
+      y: away > 0 ? cy + scaled(16) : cy - scaled(9),
+      "text-anchor": nearRight ? "end" : "start",
+    };
+    return placed(text, place, away, false);
+  }
+
+  /** @param {number} cx @param {number} cy */
+  function cellOf(cx, cy) {
+    return `${Math.floor(cx / spotCellSize)},${Math.floor(cy / spotCellSize)}`;
+  }
+
+  /** @param {number} cx @param {number} cy */
+  function keepSpot(cx, cy) {
+    const cell = cellOf(cx, cy);
+    const kept = spotCells.get(cell);
+    if (kept === undefined) {
+      spotCells.set(cell, [[cx, cy]]);
+    } else {
+      kept.push([cx, cy]);
+    }
+  }
+
+  /**
+   * The readings' points within a square of the plot's around a point: none further can be nearer
+   * a number placed beside it.
+   * @param {number} cx @param {number} cy
+   */
+  function spotsNear(cx, cy) {
+    /** @type {number[][]} */
+    const near = [];
+    for (const dx of [-1, 0, 1]) {
+      for (const dy of [-1, 0, 1]) {
+        near.push(...(spotCells.get(cellOf(cx + dx * spotCellSize, cy + dy * spotCellSize)) ?? []));
+      }
+    }
+    return near;
+  }
+
+  /**
+   * Each reading's mark, then its number beside it where no other text stands.
    * @param {Shape} plotArea
    */
   function drawReadings(plotArea) {
-    const radius = scaled(5);
     const spots = readings.map((reading) => {
-      const time = reading.instant.value;
-      const outside = !(time >= 0 && time <= timeEnd * 1.0001);
-      const cx = x(time);
-      const cy = outside
-        ? clamp(freeY(reading.ddp.value), bottom - radius, margin.top + radius)
-        : freeY(reading.ddp.value);
-      const marker = shape("circle", { class: reading.clamped ? "reading clamped" : "reading", cx, cy, r: radius });
-      marker.children.push(shape("title", {}, readingText(reading) + (outside ? texts.outsidePlot : "")));
-      (outside ? marks : plotArea).children.push(marker);
-      taken.push([cx - radius, cy - radius, cx + radius, cy + radius]);
-      return [cx, cy];
+      const spot = readingSpot(reading);
+      (spot.outside ? marks : plotArea).children.push(spot.marker);
+      return spot;
     });
-    spots.forEach(([cx, cy], i) => {
-      // Towards the wider part of the plot, clear of every text and mark before it.
-      const away = cy < margin.top + plotHeight / 2 ? rowHeight : -rowHeight;
-      const nearRight = cx > right - scaled(20);
-      const place = {
-        x: nearRight ? cx - scaled(9) : cx + scaled(9),
-        y: away > 0 ? cy + scaled(16) : cy - scaled(9),
-        "text-anchor": nearRight ? "end" : "start",
-      };
-      label(plotArea, String(i + 1), place, away);
+    spots.forEach((spot, i) => {
+      const number = readingLabel(spot, i);
+      if (number !== null) {
+        plotArea.children.push(number);
+      }
     });
   }
 
-  /** @param {Curve} drawn */
+  /**
+   * Where a reading's number stands: at the first place around its point,
+   * and then further out, that is clear of every text and mark before it
+   * and nearer its own point than any other reading's, so that each number
+   * is read as its point's; undefined where there is none.
+   * @param {string} text @param {number} cx @param {number} cy @param {number[][]} spots
+   */
+  function readingLabelPlace(text, cx, cy, spots) {
+    const towardsMiddle = cy < margin.top + plotHeight / 2 ? 1 : -1;
+    const nearRight = cx > right - scaled(20);
+    const sideways = nearRight ? [-1] : [1, -1];
+    /** @type {Record<string, string | number>[]} */
+    const places = [];
+    for (const reach of [1, 1.8, 2.6, 3.4]) {
+      for (const vertical of [towardsMiddle, -towardsMiddle, 0]) {
+        for (const side of sideways) {
+          const y = vertical > 0 ? cy + scaled(16) * reach : vertical < 0 ? cy - scaled(9) * reach : cy + size * 0.35;
+          places.push({ x: cx + side * scaled(9) * reach, y, "text-anchor": side > 0 ? "start" : "end" });
+        }
+      }
+    }
+    return places.find((place) => {
+      const box = textBox(text, place, size);
+      const [mx, my] = [(box[0] + box[2]) / 2, (box[1] + box[3]) / 2];
+      const own = Math.hypot(mx - cx, my - cy);
+      // Within the plot, whose clipping it is drawn in, and clear of the axes' own labels.
+      const inside = box[0] >= margin.left + 2 && box[2] <= right && box[1] >= margin.top && box[3] <= bottom;
+      const clear = room.clear(box) && !crossesLines(box);
+      return inside && clear && spots.every(([ox, oy]) => Math.hypot(mx - ox, my - oy) >= own);
+    });
+  }
+
+  /**
+   * Whether a text's box meets a mark's dashed line: the femmax's across the
+   * plot, the time constant's and t ddpmax's from top to bottom.
+   * @param {Box} box
+   */
+  function crossesLines(box) {
+    const across = freeY(curve.femmax);
+    const downs = [x(curve.timeConstant), x(curve.timeToDdpMax)];
+    return (box[1] < across && across < box[3]) || downs.some((at) => box[0] < at && at < box[2]);
+  }
+
+  /**
+   * The curve's points, each far past the plot put on the far frame; where a step crosses the
+   * frame, the point where it does, so that what the plot shows of the step is where it was.
+   * @param {Curve} drawn
+   */
   function pointsOf(drawn) {
-    return drawn.times.map((time, i) => `${freeX(time).toFixed(1)},${freeY(drawn.volts[i]).toFixed(1)}`).join(" ");
+    /** @type {string[]} */
+    const points = [];
+    let previousX = NaN;
+    let previousY = NaN;
+    drawn.times.forEach((time, i) => {
+      const atX = freeX(time);
+      const atY = freeY(drawn.volts[i]);
+      if (!Number.isNaN(atX) && !Number.isNaN(atY)) {
+        for (const [crossX, crossY] of crossings(previousX, previousY, atX, atY)) {
+          points.push(`${crossX.toFixed(1)},${crossY.toFixed(1)}`);
+        }
+        points.push(`${clamp(atX, far.right, far.left).toFixed(1)},${farY(atY).toFixed(1)}`);
+        previousX = atX;
+        previousY = atY;
+      }
+    });
+    return points.join(" ");
+  }
+
+  /**
+   * Where a step from one point to the next crosses the far frame's edges, in order along it.
+   * @param {number} x0 @param {number} y0 @param {number} x1 @param {number} y1
+   * @returns {number[][]}
+   */
+  function crossings(x0, y0, x1, y1) {
+    const inside = (/** @type {number} */ px, /** @type {number} */ py) =>
+      px >= far.left && px <= far.right && py >= far.top && py <= far.bottom;
+    if (Number.isNaN(x0) || (inside(x0, y0) && inside(x1, y1))) {
+      return [];
+    }
+    /** @type {number[]} */
+    const along = [];
+    for (const edge of [far.left, far.right]) {
+      along.push((edge - x0) / (x1 - x0));
+    }
+    for (const edge of [far.top, far.bottom]) {
+      along.push((edge - y0) / (y1 - y0));
+    }
+    return along
+      .filter((t) => t > 0 && t < 1)
+      .sort((a, b) => a - b)
+      .map((t) => [x0 + t * (x1 - x0), y0 + t * (y1 - y0)])
+      .filter(([px, py]) => Number.isFinite(px) && Number.isFinite(py))
+      .map(([px, py]) => [clamp(px, far.right, far.left), farY(py)]);
   }
 
   /** Each kept curve, faint, its label at its end, clear of the labels before it. */
@@ -417,4 +654,9 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     arrow.children.push(shape("title", {}, texts.beyondScale));
     marks.children.push(arrow);
   }
+}
+
+/** Where a curve's drawing ends. @param {Curve} curve */
+function endOf(curve) {
+  return curve.times[curve.times.length - 1];
 }

@@ -2,11 +2,13 @@
 // cursor at the picture's time, the readings asked, the instant typed; a
 // click on the curve asks for a reading there, a drag moves the time.
 
+import { catchUpLater } from "./catch_up.js";
 import { curveFont, curveNotes, curvePicture, showNoCurve, widthOf } from "./curve_drawing.js";
+import { curveSound } from "./curve_sound.js";
 import { byId, inputById, setAttributeTo, setText } from "./dom.js";
 import { htmlNamespace, redrawChildren, shape } from "./shapes.js";
 import { inputs } from "./lab_state.js";
-import { texts } from "./texts.js";
+import { readout, spoken, texts, undefinedWhy } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
 /** @typedef {import("./lab_state.js").LabState} LabState */
@@ -15,6 +17,35 @@ import { texts } from "./texts.js";
 
 // A pointer that moves less than this, in pixels, clicks.
 const dragThreshold = 4;
+// The curve's description is written once a control has rested this long:
+// a screen reader then says it once for a drag, not once for every move.
+const describeAfterMillis = 700;
+
+/**
+ * The curve in words, for a screen reader: where it goes, its two marks, the readings.
+ * @param {import("./lab_state.js").Shown} shown
+ */
+export function curveDescription(shown) {
+  const curve = shown.charging.curve;
+  if (curve === null) {
+    return texts.noCurve(texts.noCharging[shown.charging.charging] ?? "");
+  }
+  const { tau, ddpmax } = curve.marks;
+  const readings = shown.readings.map((reading, i) =>
+    texts.describedReading(i + 1, reading.instant.text, spoken(reading.ddp)),
+  );
+  return texts.curveDescription(
+    {
+      femmax: spoken(shown.report.femmax),
+      tauPercent: tau.wholePercent.text,
+      tau: tau.instant.text,
+      maxPercent: ddpmax.wholePercent.text,
+      ddpMax: ddpmax.instant.text,
+      readings,
+    },
+    curve.femmax >= 0,
+  );
+}
 
 /**
  * What tells a kept curve apart from the current bar: the kept bar's values
@@ -35,6 +66,11 @@ export function curveView(lab) {
   const body = /** @type {HTMLTableSectionElement} */ (list.querySelector("tbody"));
   const instantField = inputById("instant");
   const instantRefusal = byId("instant-refusal");
+  const description = byId("curve-description");
+  const listen = /** @type {HTMLButtonElement} */ (document.querySelector("[data-action=listen]"));
+  const sound = curveSound();
+  /** @type {ReturnType<typeof setTimeout> | undefined} */
+  let describing;
   /** @type {CurvePicture | null} */
   let drawn = null;
   // How many pictures have been drawn afresh, each with a clipping of its own.
@@ -46,6 +82,7 @@ export function curveView(lab) {
   let readingsShown = "";
   /** @type {import("./shapes.js").Shape[]} */
   let rowsShown = [];
+  const later = catchUpLater(lab);
 
   /** @param {LabState} state */
   function drawCurve(state) {
@@ -67,6 +104,7 @@ export function curveView(lab) {
     const clipId = previous?.clipId ?? `plot-area-${++pictures}`;
     const comparison = { frame: state.frame, ghosts, cursorTime, clipId };
     drawn = curvePicture(curve, shown.readings, plotWidth, previous, comparison, font);
+    setAttributeTo(drawn.picture, "aria-describedby", description.id);
     const notes = curveNotes(curve);
     const noted = plot.querySelector(".curve-note") !== null;
     // A picture before is drawn on again in place: only a first one, or a note come or gone, is put in.
@@ -86,27 +124,54 @@ export function curveView(lab) {
     }
   }
 
-  /** @param {Reading[]} readings */
-  function drawReadings(readings) {
+  function describeSoon() {
+    clearTimeout(describing);
+    describing = setTimeout(() => {
+      const shown = lab.state.shown;
+      if (shown !== null) {
+        setText(description, curveDescription(shown));
+        listen.disabled = shown.charging.curve === null;
+      }
+    }, describeAfterMillis);
+  }
+
+  /** @param {Reading[]} readings @param {string} why the words for a NaN of this bar */
+  function drawReadings(readings, why) {
     // By the texts shown: a value that moved in its last bits only is not written again.
-    const key = JSON.stringify(
+    const key = JSON.stringify([
+      why,
       readings.map((reading) => [reading.instant.text, reading.ddp.text, reading.percent?.text, reading.clamped]),
-    );
+    ]);
     if (key === readingsShown) {
       return;
     }
     readingsShown = key;
     list.hidden = readings.length === 0;
     const rows = readings.map((reading) => {
-      const row = shape("tr", { class: reading.clamped ? "clamped" : "plain" });
+      // Before the start the console still reads the model's curve, prolonged backwards: kept, and said.
+      const before = reading.beforeStart === true;
+      const row = shape("tr", {
+        class: reading.clamped ? "clamped" : "plain",
+        ...(before ? { "data-before-start": "" } : {}),
+      });
+      const instant = shape("th", { scope: "row" });
+      instant.children.push(shape("span", {}, reading.instant.text));
+      if (before) {
+        instant.children.push(shape("span", { class: "before-start" }, texts.beforeStart));
+      }
+      const percent = reading.percent ?? { value: NaN, text: "" };
       row.children.push(
-        shape("th", { scope: "row" }, reading.instant.text),
+        instant,
         shape(
           "td",
-          { "data-instant": reading.instant.text, "data-clamped": String(reading.clamped) },
-          reading.ddp.text,
+          {
+            "data-instant": reading.instant.text,
+            "data-clamped": String(reading.clamped),
+            "data-value": reading.ddp.text,
+          },
+          readout(reading.ddp, why),
         ),
-        shape("td", {}, reading.percent?.text ?? ""),
+        shape("td", { "data-value": percent.text }, percent.text === "" ? "" : readout(percent)),
         shape("td", {}, reading.clamped ? texts.yes : texts.no),
       );
       return row;
@@ -122,8 +187,13 @@ export function curveView(lab) {
     } else if (changed.has("moment")) {
       moveCursor(state);
     }
+    // The readings' table follows a drag once it rests: the curve shows the same readings as it moves.
     if (changed.has("shown") && state.shown !== null) {
-      drawReadings(state.shown.readings);
+      later("readings", () => {
+        const shown = lab.state.shown;
+        drawReadings(shown?.readings ?? [], shown === null ? texts.undefinedValue : undefinedWhy(shown));
+      });
+      describeSoon();
     }
     if (changed.has("instantRefusal")) {
       setText(instantRefusal, state.instantRefusal);
@@ -191,6 +261,17 @@ export function curveView(lab) {
       instantField.setAttribute("aria-invalid", "true");
     }
   }
+
+  listen.addEventListener("click", () => {
+    const curve = lab.state.shown?.charging.curve ?? null;
+    if (sound.playing || curve === null) {
+      sound.stop();
+      listen.setAttribute("aria-pressed", "false");
+      return;
+    }
+    listen.setAttribute("aria-pressed", "true");
+    sound.play(curve, () => listen.setAttribute("aria-pressed", "false"));
+  });
 
   byId("add-instant").addEventListener("click", addTypedInstant);
   instantField.addEventListener("keydown", (event) => {

@@ -8,8 +8,11 @@ import { texts } from "./texts.js";
 
 /** @param {Lab} lab */
 export function dataView(lab) {
-  const download = document.querySelector("[data-action=csv]");
-  download?.addEventListener("click", () => {
+  // The isolated bar's button, and the bar on rails'.
+  for (const download of document.querySelectorAll("[data-action=csv]")) {
+    download.addEventListener("click", save);
+  }
+  function save() {
     if (!lab.running() || lab.state.shown === null) {
       return;
     }
@@ -20,5 +23,5 @@ export function dataView(lab) {
     link.download = texts.dataFileName;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href));
-  });
+  }
 }

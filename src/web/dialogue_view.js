@@ -20,6 +20,8 @@ import { texts } from "./texts.js";
  * @property {(() => void) | null} awaitingKey
  * @property {Record<string, TextDecoder>} decoders one for each stream
  * @property {Curve | null} curve
+ * @property {import("./curve_drawing.js").CurvePicture | null} picture the curve as drawn, to add readings to
+ * @property {HTMLOListElement | null} listed the readings' list under it
  * @property {Reading[]} readings
  * @property {Record<string, Quantity> | null} inputs the bar's five values, as the dialogue wrote them
  * @property {boolean} ended
@@ -45,6 +47,7 @@ export function dialogueView(openInLab) {
   const waiting = [...plot.childNodes];
   /** @type {Run | null} */
   let current = null;
+  let scrollAsked = false;
   // How many curves the runs have drawn, each with a clipping of its own.
   let pictures = 0;
 
@@ -61,23 +64,48 @@ export function dialogueView(openInLab) {
       span.textContent = text;
       pane.append(span);
     }
-    pane.scrollTop = pane.scrollHeight;
+    // Scrolled once a frame: reading the pane's height lays the page out, and a pasted line of a
+    // thousand instants writes thousands of times before the next frame.
+    if (!scrollAsked) {
+      scrollAsked = true;
+      requestAnimationFrame(() => {
+        scrollAsked = false;
+        pane.scrollTop = pane.scrollHeight;
+      });
+    }
   }
 
+  // The sessions before, each in a block of its own, and a line that says where the new one begins.
+  function keepAbove() {
+    const past = document.createElement("span");
+    past.className = "past-session";
+    past.append(...[...pane.childNodes].filter((node) => !(node instanceof Element && node.matches(".past-session"))));
+    const rule = document.createElement("span");
+    rule.className = "session-rule";
+    rule.textContent = texts.pastSession;
+    pane.append(past, rule);
+  }
+
+  /** @param {Reading} reading */
+  function readingItem(reading) {
+    const item = document.createElement("li");
+    item.className = reading.clamped ? "clamped" : "plain";
+    item.textContent = readingText(reading);
+    return item;
+  }
+
+  // The curve once for its bar; each reading after it is added to the picture and the list, so
+  // that a line of a thousand instants costs a thousand small additions, not a thousand pictures.
   /** @param {Run} run @param {Curve} curve */
   function drawCurve(run, curve) {
-    const { picture } = curvePicture(curve, run.readings, widthOf(plot), null, {
+    run.picture = curvePicture(curve, run.readings, widthOf(plot), null, {
       clipId: `dialogue-plot-area-${++pictures}`,
     });
     const list = document.createElement("ol");
     list.className = "readings";
-    for (const reading of run.readings) {
-      const item = document.createElement("li");
-      item.className = reading.clamped ? "clamped" : "plain";
-      item.textContent = readingText(reading);
-      list.append(item);
-    }
-    plot.replaceChildren(picture, ...curveNotes(curve), list);
+    list.append(...run.readings.map(readingItem));
+    run.listed = list;
+    plot.replaceChildren(run.picture.picture, ...curveNotes(curve), list);
   }
 
   /** @param {Run} run @returns {import("./bridge.js").RunHandlers} */
@@ -125,6 +153,8 @@ export function dialogueView(openInLab) {
         run.inputs = bar.inputs;
         toLab.hidden = false;
         run.curve = bar.charging.curve;
+        run.picture = null;
+        run.listed = null;
         if (run.curve === null) {
           showNoCurve(plot, bar.charging);
         } else {
@@ -134,8 +164,9 @@ export function dialogueView(openInLab) {
       reading(reading) {
         if (isCurrent()) {
           run.readings.push(reading);
-          if (run.curve !== null) {
-            drawCurve(run, run.curve);
+          if (run.picture !== null && run.listed !== null) {
+            run.picture.addReading(reading);
+            run.listed.append(readingItem(reading));
           }
         }
       },
@@ -144,7 +175,9 @@ export function dialogueView(openInLab) {
           run.ended = true;
           line.disabled = true;
           status.textContent = texts.sessionEnded;
-          restart.focus();
+          // Not on «Ricomincia»: an Enter more, as the one that ended the
+          // key wait, would start a new run over the one just read.
+          pane.focus();
         }
       },
     };
@@ -159,12 +192,20 @@ export function dialogueView(openInLab) {
       awaitingKey: null,
       decoders: { out: new TextDecoder(), err: new TextDecoder() },
       curve: null,
+      picture: null,
+      listed: null,
       readings: [],
       inputs: null,
       ended: false,
     };
+    // A finished session stays above the next; one cut short goes.
+    const finished = current !== null && current.ended;
     current = run;
-    pane.replaceChildren();
+    if (finished) {
+      keepAbove();
+    } else {
+      pane.replaceChildren();
+    }
     status.textContent = "";
     toLab.hidden = true;
     plot.replaceChildren(...waiting.map((node) => node.cloneNode(true)));

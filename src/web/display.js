@@ -1,6 +1,7 @@
 // How the page is shown rather than what it shows: the projector's scheme,
 // kept in the state and so in the address, and the printed page.
 
+import { catchUpLater } from "./catch_up.js";
 import { byId, setText } from "./dom.js";
 import { texts } from "./texts.js";
 
@@ -20,13 +21,17 @@ export function displayView(lab) {
   projector.addEventListener("click", () => lab.showProjector(!lab.state.projector));
   document.querySelector("[data-action=print]")?.addEventListener("click", () => print());
   // The printed link opens this bar again, whether the page is printed by
-  // the button or by Ctrl-P, and before the address has caught up with it.
+  // the button or by Ctrl-P, and before the address has caught up with it;
+  // during a drag, once it rests.
+  const later = catchUpLater(lab);
   lab.observe((state, changed) => {
     if (changed.has("projector")) {
       drawProjector(state.projector);
     }
     if (state.shown !== null && (changed.has("shown") || changed.has("opened"))) {
-      setText(printLink, texts.linkShown(`${location.href.replace(/#.*$/, "")}${lab.fragment()}`));
+      later("printLink", () =>
+        setText(printLink, texts.linkShown(`${location.href.replace(/#.*$/, "")}${lab.fragment()}`)),
+      );
     }
   });
 }

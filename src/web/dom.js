@@ -51,3 +51,15 @@ export function setValue(element, value) {
     element.value = value;
   }
 }
+
+/**
+ * A readout: what it shows (the program's digits, or the words for a value without meaning), and the
+ * program's digits always in its data-value.
+ * @param {Element} element @param {string} shown @param {string} digits
+ */
+export function setReadout(element, shown, digits) {
+  setText(element, shown);
+  setAttributeTo(element, "data-value", digits);
+  // Words may wrap, where a number never breaks.
+  element.toggleAttribute("data-words", shown !== digits);
+}

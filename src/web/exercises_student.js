@@ -14,15 +14,17 @@ import { texts } from "./texts.js";
  */
 export function studentView(box, lab) {
   const e = texts.exercises;
-  if (lab.state.exercise === null) {
+  const exercise = lab.state.exercise;
+  const record = exercise === null ? null : lab.variantOf(exercise.settings, exercise.number);
+  const variant = record?.variants[0];
+  if (exercise === null || record === null || variant === undefined) {
+    // The key the link gets wrong, by the state's reading of it or the program's.
+    const fault = lab.state.exerciseFault || (record === null ? "" : e.linkProgramFaults[record.refused]) || "";
+    const said = [e.linkRefused, e.linkFaults[fault] ?? ""].filter((text) => text !== "").join(" ");
+    box.replaceChildren(element("p", { class: "refusal", role: "alert" }, said));
     return false;
   }
-  const { settings, number } = lab.state.exercise;
-  const variant = lab.variantOf(settings, number).variants[0];
-  if (variant === undefined) {
-    box.replaceChildren(element("p", { class: "refusal" }, e.linkRefused));
-    return false;
-  }
+  const { settings, number } = exercise;
   const form = element("form", { class: "exercise-answers", autocomplete: "off" });
   const fields = variant.answers.map((answer) => {
     const row = element("p", { class: "exercise-answer" });
@@ -40,7 +42,6 @@ export function studentView(box, lab) {
       class: "verdict",
       id: `verdict-${answer.key}`,
       "data-verdict-for": answer.key,
-      role: "status",
     });
     row.append(
       element("label", { for: input.id }, `${questionName(variant, answer.key)} (${answer.unit})`),
@@ -48,7 +49,7 @@ export function studentView(box, lab) {
       verdict,
     );
     form.append(row);
-    return { key: answer.key, input, verdict };
+    return { key: answer.key, question: questionName(variant, answer.key), input, verdict };
   });
   const actions = element("p", { class: "exercise-actions" });
   const check = element("button", { type: "submit", "data-action": "check" }, e.check);
@@ -59,12 +60,26 @@ export function studentView(box, lab) {
     element("button", { type: "button", "data-action": "copy-result", disabled: "" }, e.copyResult)
   );
   actions.append(check, solution, copy);
-  const score = element("p", { class: "exercise-score", role: "status" });
+  const score = element("p", { class: "exercise-score" });
+  // The one region a screen reader hears after a check: the score and every
+  // verdict at once, in the fields' order, not one region speaking per field.
+  const spoken = element("p", { class: "visually-hidden", role: "status", "data-spoken": "check" });
   const worked = element("section", { class: "exercise-solution", hidden: "" });
   worked.append(element("h3", {}, e.moodleSolution), solutionOf(variant));
-  form.append(actions, score);
+  form.append(actions, score, spoken);
+  const leftOut =
+    record.instantsLeft > 0
+      ? [
+          element(
+            "p",
+            { class: "hint" },
+            texts.instantsLeftOut(record.variants[0].instants.length, record.instantsLeft),
+          ),
+        ]
+      : [];
   box.replaceChildren(
     element("h2", {}, e.variantTitle(settings.code, number)),
+    ...leftOut,
     element("p", {}, e.sheetIntro),
     valuesList(variant),
     form,
@@ -76,8 +91,13 @@ export function studentView(box, lab) {
   let checked = [];
   form.addEventListener("submit", (event) => {
     event.preventDefault();
-    checked = fields.map(({ key, input, verdict }) => {
-      const judged = lab.judge(settings, number, key, input.value);
+    const verdicts = lab.judge(
+      settings,
+      number,
+      fields.map(({ input }) => input.value),
+    );
+    checked = fields.map(({ key, input, verdict }, i) => {
+      const judged = verdicts[i];
       verdict.dataset.verdict = judged.verdict;
       // An empty answer is said to be missing, not unreadable.
       const reason = judged.verdict === "unreadable" ? (e.refusals[judged.refusal] ?? "") : "";
@@ -88,6 +108,8 @@ export function studentView(box, lab) {
     });
     const right = checked.filter((each) => each.verdict === "ok").length;
     score.textContent = e.score(right, checked.length);
+    const said = fields.map(({ question, verdict }) => texts.verdictSpoken(question, verdict.textContent ?? ""));
+    spoken.textContent = texts.checkSpoken(score.textContent, said);
     score.dataset.solutionSeen = String(solutionSeen);
     solution.disabled = false;
     copy.disabled = false;
@@ -105,6 +127,7 @@ export function studentView(box, lab) {
     } catch {
       score.textContent = e.resultShown(line);
     }
+    spoken.textContent = score.textContent;
   });
   return true;
 }

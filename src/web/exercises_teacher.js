@@ -35,9 +35,12 @@ export function element(name, attributes = {}, text) {
  */
 export function questionName(variant, key) {
   const instant = key.startsWith("ddp-") ? variant.instants[Number(key.slice(4)) - 1] : undefined;
-  return instant === undefined
-    ? (texts.quantityNames[key] ?? texts.railsQuantityNames[key])
-    : texts.exercises.instantName(instant.amount, instant.ofTau, instant.instant.text);
+  if (instant !== undefined) {
+    return texts.exercises.instantName(instant.amount, instant.ofTau, instant.instant.text);
+  }
+  // Where v may be reversed the key is the model's v t, sign and all: the question says so.
+  const displacement = variant.answers.find((answer) => answer.key === key)?.displacement === true;
+  return displacement ? texts.exercises.displacementName : (texts.quantityNames[key] ?? texts.railsQuantityNames[key]);
 }
 
 /** The worked solution of a variant, as the laboratory's report writes it. */
@@ -80,6 +83,22 @@ export function valuesList(variant) {
     list.append(element("li", {}, texts.rails.circuits[variant.regime]));
   }
   return list;
+}
+
+/**
+ * Why the program drew no class, as the teacher reads it: "" when it drew one.
+ * @param {import("./bridge.js").ClassRecord} record
+ */
+function refusalOf(record) {
+  const e = texts.exercises;
+  /** @type {Record<string, string>} */
+  const said = {
+    "": "",
+    instants: e.instantRefused(record.refusedItem),
+    emptyInstant: e.emptyInstant,
+    asked: e.nothingAsked,
+  };
+  return said[record.refused] ?? e.drawRefused;
 }
 
 /**
@@ -204,12 +223,15 @@ export function teacherView(box, lab) {
   const sheets = element("div", { class: "exercise-sheets" });
   box.append(element("h2", {}, e.teacherTitle), element("p", { class: "hint" }, e.teacherHint), form, key, sheets);
 
-  /** @type {{ settings: ClassSettings, variants: VariantRecord[], links: string[] } | null} */
+  // The links are the students' only where an address is known; without one the key's links open
+  // each variant in this page, and the sheets, the key and the Moodle file need none.
+  /** @type {{ settings: ClassSettings, variants: VariantRecord[], links: string[], addressed: boolean } | null} */
   let made = null;
   const setMade = () => {
-    for (const each of [copy, printKey, printSheets, moodle]) {
+    for (const each of [printKey, printSheets, moodle]) {
       each.disabled = made === null;
     }
+    copy.disabled = made === null || !made.addressed;
   };
   setMade();
 
@@ -288,7 +310,7 @@ export function teacherView(box, lab) {
     key.replaceChildren(element("h2", { id: "exercise-key-title" }, e.keyTitle), table);
   };
 
-  /** @param {ClassSettings} settings @param {VariantRecord[]} list @param {string[]} links */
+  /** @param {ClassSettings} settings @param {VariantRecord[]} list @param {string[] | null} links */
   const drawSheets = (settings, list, links) => {
     sheets.replaceChildren(
       ...list.map((variant, i) => {
@@ -305,9 +327,10 @@ export function teacherView(box, lab) {
           element("h3", {}, e.sheetQuestions),
           questions,
           element("p", {}, e.answerForms),
-          element("p", {}, e.sheetLink),
-          element("p", { class: "sheet-link" }, links[i]),
         );
+        if (links !== null) {
+          sheet.append(element("p", {}, e.sheetLink), element("p", { class: "sheet-link" }, links[i]));
+        }
         return sheet;
       }),
     );
@@ -328,37 +351,37 @@ export function teacherView(box, lab) {
     const count = Number(variants.input.value);
     const codeProblem = settings.code === "" ? e.noCode : classCodeRefusal(settings.code);
     const problem =
-      codeProblem !== ""
-        ? codeProblem
-        : !Number.isInteger(count) || count < 1 || count > 40
-          ? e.variantsRange
-          : settings.asked.length === 0 && settings.instants.trim() === ""
-            ? e.nothingAsked
-            : !served && address() === ""
-              ? e.baseHint
-              : "";
-    if (problem !== "") {
-      status.textContent = problem;
-      return;
-    }
-    const record = lab.makeClass(settings, count);
-    if (record.refused !== "") {
-      status.textContent = record.refused === "instants" ? e.instantRefused(record.refusedItem) : e.drawRefused;
+      codeProblem !== "" ? codeProblem : !Number.isInteger(count) || count < 1 || count > 40 ? e.variantsRange : "";
+    const record = problem === "" ? lab.makeClass(settings, count) : null;
+    const refusal = record === null ? problem : refusalOf(record);
+    if (record === null || refusal !== "") {
+      // A refused setting leaves no earlier set to print or send as if it were this one.
+      made = null;
+      key.replaceChildren();
+      sheets.replaceChildren();
+      setMade();
+      status.textContent = refusal;
       return;
     }
     const written = { ...settings, instants: record.instants };
+    const addressed = address() !== "";
     const links = record.variants.map(
       (variant) => `${address()}${writeExerciseLink(written, variant.number, materials)}`,
     );
-    made = { settings: written, variants: record.variants, links };
+    made = { settings: written, variants: record.variants, links, addressed };
     drawKey(written, record.variants, links);
-    drawSheets(written, record.variants, links);
+    drawSheets(written, record.variants, addressed ? links : null);
     setMade();
-    status.textContent = e.made(record.variants.length);
+    status.textContent = [
+      e.made(record.variants.length),
+      record.instantsLeft > 0 ? e.instantsLeftOut(record.variants[0].instants.length, record.instantsLeft) : "",
+    ]
+      .filter((text) => text !== "")
+      .join(" ");
   });
 
   copy.addEventListener("click", async () => {
-    if (made === null) {
+    if (made === null || !made.addressed) {
       return;
     }
     const lines = made.links.map((link, i) => `${made?.variants[i].number}\t${link}`).join("\n");

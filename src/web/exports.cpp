@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/bar_model.hpp"
 #include "page/exercise_records.hpp"
@@ -197,16 +198,26 @@ char* quendravo_exercises_variant(const char* code, const int codeLength, const 
                             number));
 }
 
-// One answer to the question `key` ("resistance", "ddp-1") of variant
-// `number`: its verdict's key and, for an answer not read, why.
+// The `count` answers to variant `number`'s questions, in the order asked,
+// judged with the class drawn once: the answers' bytes one after another at
+// `answers`, each's count at `lengths`.
 char* quendravo_exercises_judge(const char* code, const int codeLength, const int material, const int reversals,
                                 const char* instants, const int instantsLength, const char* asked,
                                 const int askedLength, const int tolerance, const int regime, const int number,
-                                const char* key, const int keyLength, const char* answer, const int answerLength) {
+                                const char* answers, const int* const lengths, const int count) {
     using namespace quendravo;
+    const std::span<const int> sizes(lengths, static_cast<std::size_t>(std::max(count, 0)));
+    std::vector<std::string_view> texts;
+    texts.reserve(sizes.size());
+    std::size_t at = 0;
+    for (const int size : sizes) {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic) the page's answers, one after another
+        texts.push_back(web::exports::textOf(answers + at, size));
+        at += texts.back().size();
+    }
     return web::exports::handedOver(
-        page::judgedRecord(web::exports::settingsOf(code, codeLength, material, reversals, instants, instantsLength,
-                                                    asked, askedLength, tolerance, regime),
-                           number, web::exports::textOf(key, keyLength), web::exports::textOf(answer, answerLength)));
+        page::judgedRecords(web::exports::settingsOf(code, codeLength, material, reversals, instants, instantsLength,
+                                                     asked, askedLength, tolerance, regime),
+                            number, texts));
 }
 }

@@ -12,9 +12,14 @@ function sectionOf(section) {
   const title = document.createElement("h3");
   title.textContent = section.title;
   part.append(title);
-  for (const text of section.paragraphs) {
+  for (const each of section.paragraphs) {
     const paragraph = document.createElement("p");
-    paragraph.textContent = text;
+    if (typeof each === "string") {
+      paragraph.textContent = each;
+    } else {
+      paragraph.textContent = each.text;
+      paragraph.dataset.note = each.note;
+    }
     part.append(paragraph);
   }
   if (section.questions !== undefined) {

@@ -10,8 +10,10 @@ import {
   barValueFallback,
   circuitNames,
   instantsRead,
+  namesExercise,
   projectorIn,
   readBarLink,
+  exerciseLinkRead,
   readExerciseLink,
   withProjector,
   writeBarLink,
@@ -103,6 +105,8 @@ export const playSeconds = 4;
  * @property {Circuit} circuit the isolated bar, or the bar on rails and how it moves
  * @property {RailsShown | null} rails on rails: the report, the curves and the readings, and the farthest it goes
  * @property {RailsMoment | null} railsMoment on rails, the bar at the picture's time
+ * @property {boolean} exerciseAddress whether the address is a student's link, one that gives a variant or a broken one
+ * @property {string} exerciseFault the key of a student's link whose value cannot be taken, or ""
  */
 
 /** A curve kept to compare with, and the written inputs of its bar. */
@@ -204,6 +208,8 @@ export function createLab(address = "") {
     railsRefusals: { Rext: "", F0: "" },
     rails: null,
     railsMoment: null,
+    exerciseAddress: false,
+    exerciseFault: "",
   };
   /** @type {Observer[]} */
   const observers = [];
@@ -602,15 +608,20 @@ export function createLab(address = "") {
       state.addressKnown = fragment;
     },
     /**
-     * The student's variant a link gives, kept in the state; false for a link that gives none.
+     * The student's variant a link gives, kept in the state (null for a broken one); false for an
+     * address that is no student's link.
      * @param {string} fragment
      */
     adoptExercise(fragment) {
-      const exercise = this.exerciseIn(fragment);
-      if (exercise !== null) {
-        update({ exercise });
-      }
-      return exercise !== null;
+      // A student's link whose settings cannot be taken is still the student's: it is refused
+      // with a message where the exercise would be, never opened as the laboratory.
+      const exerciseAddress = namesExercise(fragment);
+      const read = exerciseLinkRead(
+        exerciseAddress ? fragment : "",
+        state.materials.map((material) => material.name),
+      );
+      update({ exercise: read.exercise, exerciseAddress, exerciseFault: exerciseAddress ? read.fault : "" });
+      return exerciseAddress;
     },
     /** The student's variant a link gives, or null. */
     /** @param {string} fragment */
@@ -628,9 +639,12 @@ export function createLab(address = "") {
     variantOf(settings, number) {
       return program().variantOf(settings, number);
     },
-    /** @param {ClassSettings} settings @param {number} number @param {string} key @param {string} answer */
-    judge(settings, number, key, answer) {
-      return program().judge(settings, number, key, answer);
+    /**
+     * The answers to every question of a variant, in the order asked, judged at once.
+     * @param {ClassSettings} settings @param {number} number @param {string[]} answers
+     */
+    judge(settings, number, answers) {
+      return program().judge(settings, number, answers);
     },
     /** Whether the program runs. */
     running() {

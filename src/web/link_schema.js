@@ -19,7 +19,8 @@ import { readPairs, writePairs } from "./fragment.js";
  *   joined by commas, a name in the materials' list, one of a few texts
  * @property {string | null} fallback
  * @property {{ most?: number, least?: number, of?: string[], any?: string, on?: string }} limits
- *   the most pieces read, the least whole number, the texts taken, the name for any, the flag's "on"
+ *   the most pieces read (the largest whole number, for a whole number), the least whole number,
+ *   the texts taken, the name for any, the flag's "on"
  */
 
 // The values of the laboratory's worked copper bar stand for the bar's values
@@ -46,7 +47,8 @@ export const barLink = {
 /** @satisfies {Record<string, LinkKey>} */
 export const exerciseLink = {
   esercizio: { type: "text", fallback: null, limits: {} },
-  variante: { type: "whole", fallback: null, limits: { least: 1 } },
+  // At most the largest set's count: a number past it gives no variant of any set.
+  variante: { type: "whole", fallback: null, limits: { least: 1, most: 40 } },
   chiedi: { type: "keys", fallback: "", limits: {} },
   istanti: { type: "text", fallback: "", limits: {} },
   materiale: { type: "name", fallback: null, limits: { any: "tutti" } },
@@ -153,33 +155,72 @@ export function writeExerciseLink(settings, number, materials) {
 }
 
 /**
+ * A whole number as a link writes it: decimal digits alone, within the key's limits; null for any
+ * other text, so that "0x5", "0b11", "1e1", "+3" or 4294967297 never stand for a variant.
+ * @param {string} text @param {{ least?: number, most?: number }} limits
+ */
+export function wholeIn(text, { least = 0, most = Number.MAX_SAFE_INTEGER }) {
+  if (!/^[0-9]{1,15}$/.test(text)) {
+    return null;
+  }
+  const number = Number(text);
+  return number >= least && number <= most ? number : null;
+}
+
+/**
+ * Whether an address is a student's link at all, one that names a class: such an address is the
+ * student's exercise, opened or refused, never a bar.
+ * @param {string} fragment
+ */
+export function namesExercise(fragment) {
+  return readPairs(fragment, "t", instantsRead).values.has("esercizio");
+}
+
+/**
  * The settings and the number of a link, or null for an address that is no exercise's (or one
  * whose settings cannot be taken: a material not in the list, a tolerance not offered).
  * @param {string} fragment @param {string[]} materials
  * @returns {{ settings: ClassSettings, number: number } | null}
  */
 export function readExerciseLink(fragment, materials) {
+  const read = exerciseLinkRead(fragment, materials);
+  return read.fault === "" ? read.exercise : null;
+}
+
+/**
+ * A student's link read: its settings and number, or the first key whose value cannot be taken
+ * ("esercizio", "variante", "materiale" or "tolleranza"; "" when every one is).
+ * @param {string} fragment @param {string[]} materials
+ * @returns {{ exercise: { settings: ClassSettings, number: number } | null, fault: string }}
+ */
+export function exerciseLinkRead(fragment, materials) {
   const { values } = readPairs(fragment, "t", instantsRead);
   /** @param {keyof typeof exerciseLink} key */
   const text = (key) => values.get(key)?.text || (exerciseLink[key].fallback ?? "");
   const code = values.get("esercizio")?.text;
-  const number = Number(text("variante"));
+  const number = wholeIn(text("variante"), exerciseLink.variante.limits);
   // A material not in the list is refused, never taken for any of them.
   const material = text("materiale") === anyMaterial ? -1 : materials.indexOf(text("materiale"));
   const tolerance = tolerances.indexOf(text("tolleranza"));
   const materialTaken = material >= 0 || text("materiale") === anyMaterial;
-  const least = exerciseLink.variante.limits.least;
-  if (code === undefined || !Number.isInteger(number) || number < least || !materialTaken || tolerance < 0) {
-    return null;
+  const faults = /** @type {Array<[string, boolean]>} */ ([
+    ["esercizio", code === undefined],
+    ["variante", number === null],
+    ["materiale", !materialTaken],
+    ["tolleranza", tolerance < 0],
+  ]);
+  const fault = faults.find(([, wrong]) => wrong)?.[0] ?? "";
+  if (code === undefined || number === null || fault !== "") {
+    return { exercise: null, fault };
   }
   const reversed = text("inverti").split(",");
   const reversals = reversalKeys.reduce((bits, key, i) => (reversed.includes(key) ? bits | (1 << i) : bits), 0);
   const asked = text("chiedi") === "" ? [] : text("chiedi").split(",");
   /** @type {ClassSettings} */
   const settings = { code, material, reversals, instants: text("istanti"), asked, tolerance };
-  // The regime only where the link names it, or names one not offered (then the push's).
+  // The regime only where the link names it; one not offered is the push's.
   if (values.has("circuito")) {
     settings.regime = Math.max(circuitNames.indexOf(text("circuito")), 0);
   }
-  return { settings, number };
+  return { exercise: { settings, number }, fault: "" };
 }

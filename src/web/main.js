@@ -95,16 +95,29 @@ const dialogue = dialogueView((inputs, readings) => {
   selectTab(1, true);
 });
 
+// A student's address shows its exercise, or says why its link gives none; any other address
+// shows the teacher's side in its place.
+lab.observe((state, changed) => {
+  if (!changed.has("exerciseAddress") && !changed.has("exercise")) {
+    return;
+  }
+  const student = byId("exercises-student");
+  byId("exercises-teacher").hidden = state.exerciseAddress;
+  student.hidden = !state.exerciseAddress;
+  if (state.exerciseAddress) {
+    studentView(student, lab);
+    selectTab(2, false);
+  } else {
+    student.replaceChildren();
+  }
+});
+
 function startLab() {
   return startLabProgram()
     .then((started) => {
       lab.start(started);
       if (lab.adoptExercise(location.hash)) {
-        byId("exercises-teacher").hidden = true;
-        const student = byId("exercises-student");
-        student.hidden = false;
-        studentView(student, lab);
-        selectTab(2, false);
+        // The observer above shows it.
       } else if (lab.adoptFragment(location.hash)) {
         selectTab(1, false);
       }

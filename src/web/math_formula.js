@@ -17,6 +17,8 @@ function element(name, children) {
 export const mi = (text) => element("mi", [text]);
 /** A number, as the program wrote it. @param {string} text */
 export const mn = (text) => element("mn", [text]);
+/** Words within a formula. @param {string} text */
+export const mtext = (text) => element("mtext", [text]);
 /** @param {string} text */
 export const mo = (text) => element("mo", [text]);
 /** @param {...MathNode} children */

@@ -3,11 +3,12 @@
 // how long it has been, and the picture draws the time the state then has;
 // the words for a screen reader change at most once a second.
 
-import { byId, inputById, setAttributeTo, setText } from "./dom.js";
+import { catchUpLater } from "./catch_up.js";
+import { byId, inputById, setAttributeTo, setReadout, setText } from "./dom.js";
 import { motionEnd, stillness } from "./lab_state.js";
 import { build, redraw, redrawInPlace, shape, svgNamespace } from "./shapes.js";
 import { overlaps, textBox } from "./text_room.js";
-import { spoken, texts } from "./texts.js";
+import { readout, spoken, texts, undefinedWhy } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
 /** @typedef {import("./lab_state.js").LabState} LabState */
@@ -22,13 +23,16 @@ import { spoken, texts } from "./texts.js";
 
 // Places for charges at each end of the bar, in rows of two along it, from
 // the end inwards: each mark apart from the others at every size.
-const chargePlaces = 12;
+const chargeRows = 6;
 const chargeColumns = 2;
 const chargeStep = { x: 11, y: 10 };
 const describeEveryMillis = 1000;
 const scene = { width: 360, height: 270, barX: 180, middle: 138, arrow: 40 };
-// The bar's length on a compressed scale: 14 px a decade, from 1 mm.
-const barLength = { shortest: 140, longest: 210, perDecade: 14, fromDecade: -3 };
+// The bar's length on a logarithmic scale, said under the picture: 42 px a
+// decade, 0.1, 1 and 10 m drawn 84, 126 and 168 px long; the label gives the
+// true length. No shorter than the room its two labels and a row of charges
+// at each end take.
+const barLength = { shortest: 64, longest: 210, perDecade: 42, fromDecade: -3 };
 
 /**
  * An arrow from (x1, y1) to (x2, y2): a line, and a head where it is long enough for one.
@@ -120,7 +124,7 @@ function setSentence(element, text) {
 /** @param {number} length */
 function drawnLength(length) {
   const decades = Math.log10(Math.abs(length)) - barLength.fromDecade;
-  const drawn = barLength.shortest + barLength.perDecade * decades;
+  const drawn = barLength.perDecade * decades;
   return Math.min(Math.max(drawn, barLength.shortest), barLength.longest) || barLength.shortest;
 }
 
@@ -192,11 +196,13 @@ function motionScene(report, moving, moment, before) {
   const share = shareOf(moment);
   const swept = sweptAt(share);
   picture.push(swept);
-  const sweptLabel = { x: (stripStart + stripEnd) / 2, y: barBottom - 6, "text-anchor": "middle" };
+  // Under a short bar's strip, clear of the forces' names.
+  const sweptLabel = {
+    x: (stripStart + stripEnd) / 2,
+    y: Math.max(barBottom - 6, middle + 56),
+    "text-anchor": "middle",
+  };
   label(sweptLabel, texts.swept);
-  if (moving) {
-    picture.push(shape("text", { class: "scale", x: 16, y: height - 8 }, texts.sweptScale(spoken(report.curveEnd))));
-  }
   picture.push(shape("rect", { class: "bar", x: barX - thickness / 2, y: barTop, width: thickness, height: length }));
   // Clear of the charges, which stand wider than a thin bar.
   const lengthLabel = {
@@ -258,7 +264,9 @@ function motionScene(report, moving, moment, before) {
     });
     return charges;
   };
-  const shown = chargesShown(fraction);
+  // A short bar holds fewer rows at each end, so that the two ends' marks never meet.
+  const places = chargeColumns * Math.min(chargeRows, Math.floor((length / 2 - 2) / chargeStep.y));
+  const shown = chargesShown(fraction, places);
   const charges = chargesAt(shown);
   picture.push(charges);
 
@@ -275,7 +283,7 @@ function motionScene(report, moving, moment, before) {
   const moveTo = (next) => {
     const nextShare = shareOf(next);
     const nextFraction = fractionOf(next);
-    const nextShown = chargesShown(nextFraction);
+    const nextShown = chargesShown(nextFraction, places);
     if (nextShare !== drawn.share) {
       redrawInPlace(parts.swept, swept, sweptAt(nextShare), svgNamespace);
     }
@@ -300,9 +308,9 @@ function motionScene(report, moving, moment, before) {
   }
 }
 
-/** @param {number} fraction */
-function chargesShown(fraction) {
-  return Math.round(chargePlaces * fraction);
+/** @param {number} fraction @param {number} places */
+function chargesShown(fraction, places) {
+  return Math.round(places * fraction);
 }
 
 /** @param {Lab} lab */
@@ -310,6 +318,7 @@ export function pictureView(lab) {
   const picture = byId("motion-picture");
   const state = byId("motion-state");
   const ends = byId("motion-ends");
+  const scales = byId("motion-scales");
   const note = byId("motion-note");
   const playButton = /** @type {HTMLButtonElement} */ (document.querySelector("[data-action=play]"));
   const timeSlider = inputById("motion-time");
@@ -321,6 +330,16 @@ export function pictureView(lab) {
     scale: byId("motion-scale"),
   };
   const slowdown = byId("motion-slowdown");
+  const unitOf = (/** @type {string} */ key) =>
+    /** @type {HTMLElement} */ (document.querySelector(`[data-unit=${key}]`));
+  const units = { time: unitOf("time"), ddp: unitOf("ddp"), percent: unitOf("percent"), distance: unitOf("distance") };
+  // The units as the page was made with them, to put back once a value has meaning again.
+  const unitsText = {
+    time: units.time.textContent ?? "",
+    ddp: units.ddp.textContent ?? "",
+    percent: units.percent.textContent ?? "",
+    distance: units.distance.textContent ?? "",
+  };
   const reducedMotion = matchMedia("(prefers-reduced-motion: reduce)");
   const sliderSteps = Number(timeSlider.max);
   // When the clock was last told, when the words were last written, whether a frame is asked.
@@ -329,6 +348,7 @@ export function pictureView(lab) {
   let redraw = null;
   /** @type {{ report: Record<string, Quantity>, moving: boolean, scene: Scene } | null} */
   let drawing = null;
+  const later = catchUpLater(lab);
 
   // The words a screen reader reads, hidden from sight: playing, they lag
   // the readouts by up to a second; what is seen has no number that lags.
@@ -364,21 +384,49 @@ export function pictureView(lab) {
       }
     }
     drawing.scene.moveTo(moment);
-    setText(readouts.time, moment.time.text);
-    setText(readouts.ddp, moment.ddp.text);
-    setText(readouts.percent, moment.percent.text);
-    setText(readouts.distance, moment.distance.text);
+    // A value without meaning in words and without its unit; its digits in data-value.
+    const why = undefinedWhy(shown);
+    for (const key of /** @type {const} */ (["time", "ddp", "percent", "distance"])) {
+      const quantity = moment[key];
+      setReadout(readouts[key], readout(quantity, why), quantity.text);
+      setText(units[key], Number.isFinite(quantity.value) ? unitsText[key] : "");
+    }
     setSentence(readouts.scale, texts.atomScale(spoken(moment.atoms), spoken(shown.report.atomDiameter)));
     setAttributeTo(timeSlider, "aria-valuetext", texts.timeValue(spoken(moment.time)));
     timeSlider.value = String(Math.round(lab.position * sliderSteps));
     const now = performance.now();
     if (!lab.playing || now - play.describedAt >= describeEveryMillis) {
       play.describedAt = now;
-      describe(lab, moving);
+      // Read out once a drag rests, not at each of its moves.
+      later("describe", () => describe(lab, moving));
     }
   }
 
   /** What the bar's values decide: whether it moves, the notes, the slowdown. */
+  let scalesWritten = /** @type {string | null} */ (null);
+  /**
+   * The picture's scales: the strip's, while the bar moves (its time a result, hidden with the
+   * others, words in its place), and the bar's length's.
+   * @param {string} end the strip's time, or "" for a still bar
+   */
+  function drawScales(end) {
+    if (end === scalesWritten) {
+      return;
+    }
+    scalesWritten = end;
+    if (end === "") {
+      scales.replaceChildren(texts.pictureScales(false));
+      return;
+    }
+    const time = document.createElement("span");
+    time.className = "computed";
+    setSentence(time, texts.sweptScaleTime(end));
+    const mark = document.createElement("span");
+    mark.className = "hidden-mark";
+    mark.textContent = texts.resultsHiddenAside;
+    scales.replaceChildren(texts.sweptScale, time, mark, texts.pictureScales(true));
+  }
+
   /** @param {LabState} lab */
   function drawBar(lab) {
     const shown = /** @type {import("./lab_state.js").Shown} */ (lab.shown);
@@ -391,15 +439,31 @@ export function pictureView(lab) {
     const signNote = report.L.value < 0 ? texts.negativeLength : "";
     setText(note, why !== "" ? texts.stillPicture(why) : signNote);
     setText(ends, why !== "" ? "" : texts.positiveEnd(positiveEnd(lab)));
-    if (why !== "" || lab.slowdown === null) {
-      setText(slowdown, "");
-    } else {
-      setSentence(slowdown, reducedMotion.matches ? texts.reducedMotion : texts.slowedDown(spoken(lab.slowdown)));
+    drawScales(why === "" ? spoken(report.curveEnd) : "");
+    const slowedBy = lab.slowdown;
+    later("slowdown", () => {
+      if (why !== "" || slowedBy === null) {
+        setText(slowdown, "");
+      } else {
+        setSentence(slowdown, reducedMotion.matches ? texts.reducedMotion : texts.slowedDown(spoken(slowedBy)));
+      }
+    });
+  }
+
+  // A change of the bar is drawn in the same task as the report and the
+  // curve, so that a drag's frame lays the page out once.
+  function drawNow() {
+    if (redraw !== null) {
+      cancelAnimationFrame(redraw);
+      redraw = null;
+    }
+    if (lab.state.shown !== null) {
+      drawBar(lab.state);
+      drawMoment(lab.state);
     }
   }
 
-  // A control moved several times within a frame redraws the picture once,
-  // in that frame, after the report and the curve.
+  // A change of the motion's setting redraws the picture once, in the next frame.
   function drawSoon() {
     if (redraw === null) {
       redraw = requestAnimationFrame(() => {
@@ -425,7 +489,7 @@ export function pictureView(lab) {
 
   lab.observe((now, changed) => {
     if (changed.has("shown")) {
-      drawSoon();
+      drawNow();
       return;
     }
     if (changed.has("playing")) {

@@ -305,7 +305,8 @@ export function railsView(lab) {
   const report = element("dl", { class: "rails-report" });
   const drawReport = railsReportList(report, true);
 
-  section.append(
+  // Before the data's button, which the page has in place.
+  section.prepend(
     title,
     picture,
     lenz,

@@ -2,9 +2,10 @@
 // with the written values put in, in the order the model works it out, its
 // value and unit, and, for a value that is not a number or is infinite, why.
 
-import { byId, setText } from "./dom.js";
-import { fraction, math, mi, mn, mo, product, row as mrow, sub, sup } from "./math_formula.js";
-import { texts } from "./texts.js";
+import { catchUpLater } from "./catch_up.js";
+import { byId, setReadout, setText } from "./dom.js";
+import { fraction, math, mi, mn, mo, mtext, product, row as mrow, sub, sup } from "./math_formula.js";
+import { readout, texts, undefinedWhy } from "./texts.js";
 
 /** @typedef {import("./bridge.js").Quantity} Quantity */
 /** @typedef {Record<string, Quantity>} Report */
@@ -31,24 +32,59 @@ function overflowOrUndefined(quantity) {
 }
 
 /**
- * The written value of a quantity, as a number of a formula; while a formula
- * is first typeset, each such number and the quantity it writes are noted,
- * so that a later change rewrites those numbers alone.
- * @typedef {(key: string) => MathNode} Numbers
+ * A number of a formula: as the program wrote it; a negative one, as a factor of a product, between
+ * brackets with a true minus sign ("5 × (−0.8)"); an infinity as ∞, and a value without meaning in
+ * words. Its kind tells whether a later value can be written into the same nodes.
+ * @param {Quantity} quantity @param {boolean} bracketed
+ */
+function numberShape(quantity, bracketed) {
+  const { value, text } = quantity;
+  const negative = value < 0 || text.startsWith("-");
+  if (Number.isNaN(value)) {
+    return { kind: "word", text: texts.undefinedValue };
+  }
+  const shown = Number.isFinite(value) ? text : "∞";
+  if (bracketed && negative) {
+    return { kind: "bracketed", text: `−${shown.replace(/^-/, "")}` };
+  }
+  return { kind: "plain", text: negative && !Number.isFinite(value) ? "−∞" : shown };
+}
+
+/** @param {{ kind: string, text: string }} number */
+function numberNodes(number) {
+  if (number.kind === "word") {
+    return [mtext(number.text)];
+  }
+  return number.kind === "bracketed" ? [mo("("), mn(number.text), mo(")")] : [mn(number.text)];
+}
+
+/**
+ * A number of a formula, noted while the formula is first typeset (what it shows, the quantity it
+ * writes, whether it stands as a factor of a product), so that a later change rewrites it alone.
+ * @typedef {{ node: MathNode, key: string, bracketed: boolean, kind: string, text: string }} Slot
+ */
+
+/**
+ * The written value of a quantity, as a number of a formula, or as a factor of a product.
+ * @typedef {(key: string, inProduct?: boolean) => MathNode} Numbers
  */
 
 /**
  * The numbers of a report, each noted in `noted` when one is given.
- * @param {Report} q @param {Array<[MathNode, string]>} [noted]
+ * @param {Report} q @param {Slot[]} [noted]
  * @returns {Numbers}
  */
 function numbersOf(q, noted) {
-  return (key) => {
-    const node = mn(q[key].text);
-    noted?.push([node, key]);
+  return (key, inProduct = false) => {
+    const number = numberShape(q[key], inProduct);
+    const node = mrow(...numberNodes(number));
+    noted?.push({ node, key, bracketed: inProduct, ...number });
     return node;
   };
 }
+
+/** Factors of a product, by their quantities' keys. @param {Numbers} n @param {...string} keys */
+const factors = (n, ...keys) => keys.map((key) => n(key, true));
 const times = "×";
 const epsilon0 = () => sub(mi("ε"), mn("0"));
 
@@ -58,7 +94,7 @@ const epsilon0 = () => sub(mi("ε"), mn("0"));
  * @property {() => MathNode[]} formula the quantity and its formula, by names
  * @property {(n: Numbers) => MathNode[]} values the formula with the written values put in
  * @property {(q: Report) => string} why
- * @property {(q: Report) => string} [note]
+ * @property {(q: Report) => string[]} [note] a sentence around a computed value: before, the value, after
  * @property {(marks: Marks) => Array<string | MathNode>} [reading] what the curve does at this instant
  */
 
@@ -68,43 +104,49 @@ const rows = [
     key: "baseArea",
     unit: "m²",
     formula: () => [mi("A"), mo("="), product([mi("π"), sup(mi("r"), mn("2"))])],
-    values: (n) => [product([n("pi"), n("radiusSquared")], times)],
+    values: (n) => [product(factors(n, "pi", "radiusSquared"), times)],
     why: (q) => (isHuge(q.radiusSquared) ? texts.radiusTooLarge : notANumber(q.r)),
   },
   {
     key: "resistance",
     unit: "Ω",
     formula: () => [mi("R"), mo("="), fraction(product([mi("ρ"), mi("L")]), mi("A"))],
-    values: (n) => [fraction(product([n("rho"), n("L")], times), n("baseArea"))],
+    values: (n) => [fraction(product(factors(n, "rho", "L"), times), n("baseArea"))],
     why: (q) => (q.baseArea.value === 0 ? texts.zeroRadius : overflowOrUndefined(q.resistance)),
   },
   {
     key: "femmax",
     unit: "V",
     formula: () => [mi("femmax"), mo("="), product([mi("L"), mi("v"), mi("B")])],
-    values: (n) => [product([n("L"), n("v"), n("B")], times)],
+    values: (n) => [product(factors(n, "L", "v", "B"), times)],
     why: (q) => overflowOrUndefined(q.femmax),
   },
   {
     key: "capacitance",
     unit: "F",
     formula: () => [mi("C"), mo("="), fraction(product([mi("E"), mi("A"), epsilon0()]), mi("femmax"))],
-    note: (q) => texts.inducedFieldNote(q.inducedField.text),
-    values: (n) => [fraction(product([n("inducedField"), n("baseArea"), n("permittivity")], times), n("femmax"))],
-    why: (q) => (q.femmax.value === 0 ? texts.zeroFemmax : overflowOrUndefined(q.capacitance)),
+    note: (q) => texts.inducedFieldNote(readout(q.inducedField)),
+    values: (n) => [fraction(product(factors(n, "inducedField", "baseArea", "permittivity"), times), n("femmax"))],
+    why: (q) => {
+      if (q.femmax.value !== 0) {
+        return overflowOrUndefined(q.capacitance);
+      }
+      // With L zero E is not: C = E A ε₀ / femmax is no 0 / 0 but a division by zero.
+      return Number.isNaN(q.capacitance.value) ? texts.zeroFemmax : texts.zeroLengthCapacitance;
+    },
   },
   {
     key: "distanceToDdpMax",
     unit: "m",
     formula: () => [mi("d"), mo("="), product([mi("v"), mi("t")])],
-    values: (n) => [product([n("v"), n("timeToDdpMax")], times)],
+    values: (n) => [product(factors(n, "v", "timeToDdpMax"), times)],
     why: (q) => overflowOrUndefined(q.distanceToDdpMax),
   },
   {
     key: "timeToDdpMax",
     unit: "s",
     formula: () => [mi("t"), mo("="), product([mn("4.6"), mi("R"), mi("C")])],
-    values: (n) => [product([n("constantsToDdpMax"), n("resistance"), n("capacitance")], times)],
+    values: (n) => [product(factors(n, "constantsToDdpMax", "resistance", "capacitance"), times)],
     why: (q) => overflowOrUndefined(q.timeToDdpMax),
     reading: (marks) => {
       const [before, after] = texts.ddpMaxReading(marks.ddpmax.ddp.text, marks.ddpmax.percent.text);
@@ -115,7 +157,7 @@ const rows = [
     key: "timeConstant",
     unit: "s",
     formula: () => [mi("τ"), mo("="), product([mi("R"), mi("C")])],
-    values: (n) => [product([n("resistance"), n("capacitance")], times)],
+    values: (n) => [product(factors(n, "resistance", "capacitance"), times)],
     why: (q) => overflowOrUndefined(q.timeConstant),
     reading: (marks) => {
       const [before, after] = texts.timeConstantReading(marks.tau.ddp.text, marks.tau.percent.text);
@@ -125,24 +167,47 @@ const rows = [
 ];
 
 /**
- * What the model implies for the time constant, once, with its formulas.
- * @param {Report} q
+ * What stands hidden while the results are: a computed part, and in its place, shown only then,
+ * the words that say so.
+ * @param {Array<string | Node>} parts @param {string} [mark]
  */
-function timeConstantNote(q) {
-  const n = numbersOf(q);
+function computed(parts, mark = texts.resultsHiddenMark) {
+  const shown = document.createElement("span");
+  shown.className = "computed";
+  shown.append(...parts);
+  const hidden = document.createElement("span");
+  hidden.className = "hidden-mark";
+  hidden.textContent = mark;
+  return [shown, hidden];
+}
+
+/**
+ * The model's time constant as the note states it: its value, or why the model gives none.
+ * @param {Report} q @param {string | null} zeroFactor which of B, v, L is zero ("" for none), for a zero
+ *   femmax; null otherwise
+ */
+function timeConstantValue(q, zeroFactor) {
+  if (zeroFactor === "L" && !Number.isNaN(q.capacitance.value)) {
+    return texts.timeConstantZeroLength;
+  }
+  if (zeroFactor !== null) {
+    return texts.timeConstantWithoutValue(texts.withZero(zeroFactor));
+  }
+  const tau = q.timeConstant;
+  return Number.isNaN(tau.value) ? texts.timeConstantNoValue : texts.timeConstantValue(readout(tau));
+}
+
+/**
+ * What the model implies for the time constant, once, with its formulas.
+ * @param {Report} q @param {string | null} zeroFactor as timeConstantValue takes it
+ */
+function timeConstantNote(q, zeroFactor) {
   const resistance = [mi("R"), mo("="), fraction(product([mi("ρ"), mi("L")]), mi("A"))];
   const capacitance = [mi("C"), mo("="), fraction(product([epsilon0(), mi("A")]), mi("L"))];
   const field = [mi("E"), mo("="), product([mi("v"), mi("B")])];
   const femmax = [mi("femmax"), mo("="), product([mi("L"), mi("v"), mi("B")])];
-  const tau = [
-    mi("τ"),
-    mo("="),
-    product([mi("R"), mi("C")]),
-    mo("="),
-    product([mi("ρ"), epsilon0()]),
-    mo("="),
-    product([n("rho"), n("permittivity")], times),
-  ];
+  const tau = [mi("τ"), mo("="), product([mi("R"), mi("C")]), mo("="), product([mi("ρ"), epsilon0()])];
+  const tauValues = [mo("="), product(factors(numbersOf(q), "rho", "permittivity"), times)];
   const parts = texts.timeConstantNote;
   return [
     parts[0],
@@ -155,63 +220,108 @@ function timeConstantNote(q) {
     math(...femmax),
     parts[4],
     math(...tau),
-    texts.timeConstantValue(q.timeConstant.text),
+    ...computed([math(...tauValues), timeConstantValue(q, zeroFactor)], texts.resultsHiddenAside),
     parts[5],
   ];
 }
 
 /**
  * The report's rows in `box`, and what fills them from a report: the laboratory's, with its
- * data-quantity hooks and the curve's marks, or an exercise's worked solution, which has none of them.
- * `drawnNow` says which rows to fill (by their `dd`); the others keep what they show.
+ * data-quantity and data-value hooks, the curve's marks and the model's limits, or an exercise's
+ * worked solution, which has none of them. `drawnNow` says which rows to fill (by their `dd`); the
+ * others keep what they show. A value without meaning is said in words (`why` for a NaN), its
+ * digits kept in data-value, and without its unit.
  * @param {HTMLElement} box @param {boolean} hooks
- * @returns {{ details: HTMLElement[], draw: (q: Report, marks?: Marks | null, drawnNow?: (detail: HTMLElement) => boolean) => void }}
+ * @returns {{ details: HTMLElement[], draw: (q: Report, marks?: Marks | null, drawnNow?: (detail: HTMLElement) => boolean, why?: string) => void }}
  */
 export function reportList(box, hooks) {
+  // Only the laboratory hides its results: a worked solution, printed or sent to Moodle, has no marks.
+  /** @param {Array<string | Node>} parts @param {string} [mark] */
+  const hideable = (parts, mark) => (hooks ? computed(parts, mark) : parts);
   const elements = rows.map((row) => {
     const term = document.createElement("dt");
     term.textContent = texts.quantityNames[row.key];
     const detail = document.createElement("dd");
     const formula = document.createElement("span");
     formula.className = "formula";
+    const values = document.createElement("span");
     const result = document.createElement("span");
     result.className = "result";
     const value = document.createElement("span");
     if (hooks) {
       value.dataset.quantity = row.key;
     }
-    result.append(value, ` ${row.unit}`);
+    const unit = document.createElement("span");
+    result.append(value, unit);
     const why = document.createElement("span");
     why.className = "why";
+    const note = document.createElement("span");
+    note.className = "why";
     const reading = document.createElement("span");
-    reading.className = "mark-reading";
-    detail.append(formula, " = ", result, why, reading);
+    reading.className = "mark-reading computed";
+    detail.append(formula, ...hideable([values, " = ", result], texts.resultsHiddenAside), why, note, reading);
+    if (hooks && row.key === "capacitance") {
+      const limits = document.createElement("span");
+      limits.className = "model-limits";
+      limits.dataset.note = "model-limits";
+      limits.textContent = texts.capacitanceLimits;
+      detail.append(limits);
+    }
     box.append(term, detail);
-    const numbers = /** @type {Array<[MathNode, string]> | null} */ (null);
-    return { row, detail, formula, value, why, reading, numbers, readingKey: "" };
+    const numbers = /** @type {Slot[] | null} */ (null);
+    return { row, detail, formula, values, value, unit, why, note, reading, numbers, readingKey: "", noteKey: "" };
   });
-  /** @param {Report} q @param {Marks | null} marks @param {(detail: HTMLElement) => boolean} drawnNow */
-  const draw = (q, marks = null, drawnNow = () => true) => {
+  /**
+   * @param {Report} q @param {Marks | null} marks @param {(detail: HTMLElement) => boolean} drawnNow
+   * @param {string} undefinedWords
+   */
+  const draw = (q, marks = null, drawnNow = () => true, undefinedWords = texts.undefinedValue) => {
     for (const element of elements) {
-      const { row, detail, formula, value, why, reading } = element;
+      const { row, detail, formula, values, value, unit, why, note, reading } = element;
       if (!drawnNow(detail)) {
         continue;
       }
-      // Typeset once; then only its numbers are written again.
+      // Typeset once; then only its numbers are written again, a bracket come or gone with a sign.
       if (element.numbers === null) {
-        /** @type {Array<[MathNode, string]>} */
+        formula.replaceChildren(math(...row.formula()));
+        /** @type {Slot[]} */
         const noted = [];
-        formula.replaceChildren(math(...row.formula(), mo("="), ...row.values(numbersOf(q, noted))));
+        values.replaceChildren(math(mo("="), ...row.values(numbersOf(q, noted))));
         element.numbers = noted;
       } else {
-        for (const [node, key] of element.numbers) {
-          setText(node, q[key].text);
+        for (const slot of element.numbers) {
+          const number = numberShape(q[slot.key], slot.bracketed);
+          if (number.text === slot.text && number.kind === slot.kind) {
+            continue;
+          }
+          const written = slot.node.querySelector("mn, mtext");
+          if (number.kind === slot.kind && written !== null) {
+            setText(written, number.text);
+          } else {
+            slot.node.replaceChildren(...numberNodes(number));
+          }
+          Object.assign(slot, number);
         }
       }
-      setText(value, q[row.key].text);
-      const reason = Number.isFinite(q[row.key].value) ? "" : row.why(q);
-      const extra = row.note === undefined ? "" : row.note(q);
-      setText(why, [reason, extra].filter((text) => text !== "").join(" "));
+      const quantity = q[row.key];
+      if (hooks) {
+        setReadout(value, readout(quantity, undefinedWords), quantity.text);
+      } else {
+        setText(value, readout(quantity, undefinedWords));
+      }
+      setText(unit, Number.isFinite(quantity.value) ? ` ${row.unit}` : "");
+      const reason = Number.isFinite(quantity.value) ? "" : row.why(q);
+      // Where the readout already says why (a zero femmax), the general reason would only blur it.
+      const said = Number.isNaN(quantity.value) && undefinedWords !== texts.undefinedValue && reason === texts.noValue;
+      setText(why, said ? "" : reason);
+      if (row.note !== undefined) {
+        const noteKey = row.note(q).join("");
+        if (noteKey !== element.noteKey) {
+          element.noteKey = noteKey;
+          const [before, field, after] = row.note(q);
+          note.replaceChildren(before, ...hideable([field], texts.resultsHiddenAside), after);
+        }
+      }
       // Typeset again only when the readings it states changed.
       const readingKey =
         marks === null || row.reading === undefined
@@ -232,7 +342,7 @@ const nearMargin = "96px";
 
 /**
  * The laboratory's report. While a slider is dragged, each move lays out again only the rows on
- * screen or near it; the others catch up as soon as the page is idle, the slider is let go, the
+ * screen or near it; the others catch up as soon as the drag rests, the slider is let go, the
  * page is printed or they come near the screen, so that nothing shown ever disagrees with the controls.
  * @param {Lab} lab
  */
@@ -245,7 +355,7 @@ export function reportView(lab) {
   const isNear = (/** @type {Element} */ element) => near.get(element) !== false;
   // Whether some row shows a report older than the state's.
   let behind = false;
-  let catchUpAsked = false;
+  const later = catchUpLater(lab);
 
   /** @param {boolean} all */
   const drawShown = (all) => {
@@ -255,23 +365,20 @@ export function reportView(lab) {
     }
     const q = shown.report;
     const drawnNow = all ? () => true : isNear;
-    draw(q, shown.charging.curve?.marks ?? null, drawnNow);
+    draw(q, shown.charging.curve?.marks ?? null, drawnNow, undefinedWhy(shown));
     behind = !all && (details.some((detail) => !isNear(detail)) || !isNear(note));
-    const noteKey = `${q.rho.text} ${q.timeConstant.text}`;
+    const zeroFactor = shown.charging.charging === "noForce" ? shown.sense.zeroFactor : null;
+    const noteKey = `${q.rho.text} ${q.timeConstant.text} ${zeroFactor}`;
     if (drawnNow(note) && noteKey !== noteWritten) {
       noteWritten = noteKey;
-      note.replaceChildren(...timeConstantNote(q));
+      note.replaceChildren(...timeConstantNote(q, zeroFactor));
     }
   };
   const catchUp = () => {
-    catchUpAsked = false;
     if (behind) {
       drawShown(true);
     }
   };
-  // Safari has no idle callback; a short timer does its work there.
-  const whenIdle = globalThis.requestIdleCallback ?? ((/** @type {() => void} */ work) => setTimeout(work, 50));
-
   const watch = new IntersectionObserver(
     (entries) => {
       for (const entry of entries) {
@@ -287,9 +394,8 @@ export function reportView(lab) {
   lab.observe((state, changed) => {
     if (changed.has("shown") && state.shown !== null) {
       drawShown(!state.sliding);
-      if (behind && !catchUpAsked) {
-        catchUpAsked = true;
-        whenIdle(catchUp, { timeout: 250 });
+      if (behind) {
+        later("rows", catchUp);
       }
     } else if (changed.has("sliding") && !state.sliding) {
       catchUp();

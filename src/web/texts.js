@@ -4,6 +4,11 @@
 
 /** @typedef {"B" | "v" | "L" | "rho" | "r" | "Rext" | "F0"} InputKey */
 
+// The readings' column for the console's clamp: the value computed in single
+// precision has become femmax itself, around 17 τ, long after 4.6 τ.
+const clampedColumn = "pari a femmax nel calcolo";
+const resultsHiddenMark = "risultati nascosti";
+
 export const texts = {
   // The laboratory's inputs, by their key in the address.
   /** @type {Record<InputKey | "d", string>} */
@@ -83,10 +88,18 @@ export const texts = {
     "Istante t (s)",
     "ddp (V)",
     "% di femmax",
-    "femmax raggiunta",
+    clampedColumn,
     "sì",
     "no",
     "Curva di carica",
+    "Grandezze della sbarra",
+    "Area di base A",
+    "Resistenza R",
+    "femmax",
+    "Capacità del modello C",
+    "Costante di tempo τ",
+    "Tempo per la ddpmax 4.6 τ",
+    "Distanza fino alla ddpmax",
   ],
   // What tells a kept curve apart from the current bar: each value that differs.
   /** @param {string[]} differences */
@@ -98,9 +111,11 @@ export const texts = {
   /** @param {string} instant */
   labReading: (instant) => `t = ${instant} s: ddp = `,
   volts: " V",
-  clamped: " (femmax raggiunta)",
+  // The console's clamp, which is not "reached": the model's convention is 4.6 τ.
+  clamped: ` (${clampedColumn})`,
   // A reading before 0 or past the curve's end is marked at the edge, and says so.
   outsidePlot: ", fuori dal grafico",
+  beforeStart: "prima della partenza: il modello prolunga la curva all'indietro",
   yes: "sì",
   no: "no",
   /** @param {string} why */
@@ -294,7 +309,10 @@ export const texts = {
   /** @param {string} ddp @param {string} percent */
   ddpMaxReading: (ddp, percent) => [
     `A t = 4.6 τ la ddp vale ${ddp} V, il ${percent} % di femmax (`,
-    "): da qui la si considera raggiunta.",
+    "): da qui, per convenzione, la si considera raggiunta. La colonna «" +
+      clampedColumn +
+      "» delle letture dice un'altra cosa: che il numero calcolato, in precisione singola, coincide ormai " +
+      "con femmax, verso 17 τ.",
   ],
   // What the model implies for the time constant, around its formulas.
   timeConstantNote: [
@@ -308,12 +326,69 @@ export const texts = {
   ],
   /** @param {string} value */
   timeConstantValue: (value) => ` (il modello dà τ = ${value} s)`,
+  // With B, v or L zero the model's C is 0 / 0: τ = ρ ε₀ would still hold, but the model gives no τ.
+  /** @param {string} why */
+  timeConstantWithoutValue: (why) =>
+    ` (τ = ρ ε₀ varrebbe anche qui, ma ${why} la capacità del modello, C = E A ε₀ / femmax, è 0 / 0 ` +
+    "e il modello non dà un valore di τ)",
+  // With L zero instead E is not: C = ε₀ A / L is infinite, and R zero.
+  timeConstantZeroLength:
+    " (τ = ρ ε₀ varrebbe anche qui, ma con L = 0 la capacità del modello, C = ε₀ A / L, è infinita e R è 0: " +
+    "R C è 0 × ∞ e il modello non dà un valore di τ)",
+  timeConstantNoValue: " (con questi valori il modello non dà un valore di τ)",
+  // What a value without meaning is said as, where a number would stand; the number stays in the hook.
+  undefinedValue: "non definito",
+  /** @param {string} key */
+  noChargeSeparates: (key) => `non definito: con ${key} = 0 nessuna carica si separa`,
+  femmaxRoundsToZero: "non definito: femmax è così piccola che il calcolo la arrotonda a 0",
+  infinite: "infinito",
+  minusInfinite: "meno infinito",
+  // Why femmax is zero, inside a sentence.
+  /** @param {string} key */
+  withZero: (key) => (key === "" ? "con femmax arrotondata a 0" : `con ${key} = 0`),
+  // Inputs the console takes though they describe no real bar, said beside their fields.
+  /** @type {Record<string, Record<string, string>>} */
+  inputWarnings: {
+    v: {
+      notBelowLight:
+        "Nessun corpo raggiunge la velocità della luce (c = 299792458 m/s): il valore è usato lo stesso, come alla console.",
+    },
+    L: {
+      notPositive:
+        "Una lunghezza nulla o negativa non ha senso fisico: il valore è usato lo stesso, come alla console.",
+    },
+    rho: {
+      notPositive:
+        "Una resistività nulla o negativa non ha senso fisico: il valore è usato lo stesso, come alla console.",
+      belowAnyConductor:
+        "Nessun conduttore ha una resistività così bassa (l'argento, il più basso, 1.59e-8 Ω·m): " +
+        "il valore è usato lo stesso, come alla console.",
+    },
+    r: {
+      notPositive: "Un raggio nullo o negativo non ha senso fisico: il valore è usato lo stesso, come alla console.",
+    },
+  },
+  // The capacitance row's word on what the model assumes, and what follows for a real bar.
+  capacitanceLimits:
+    "È la capacità del modello: le due facce di base come le armature di un condensatore piano, con il campo " +
+    "solo dentro la sbarra. Il campo delle cariche agli estremi si estende anche fuori, e la capacità reale tra " +
+    "gli estremi è molto più grande: la carica reale è più lenta. τ = ρ ε₀, che ne segue, è il tempo di " +
+    "rilassamento della carica nel conduttore, molto al di sotto del tempo tra due urti di un elettrone " +
+    "(nel rame, a stima, circa 10⁻¹⁴ s), dove il modello smette di valere.",
+  // Where every computed value stood while they are hidden.
+  resultsHiddenMark,
+  resultsHiddenAside: ` (${resultsHiddenMark})`,
   /** @param {string} field */
-  inducedFieldNote: (field) => `dove E = q · v · B / q = ${field} V/m è il campo elettrico indotto nella sbarra.`,
+  inducedFieldNote: (field) => [
+    "dove E = q · v · B / q",
+    ` = ${field} V/m`,
+    " è il campo elettrico indotto nella sbarra.",
+  ],
   radiusTooLarge: "r² supera il più grande numero rappresentabile.",
   inputNotANumber: "Un valore d'ingresso non è un numero.",
   zeroRadius: "Il raggio è zero: l'area di base è nulla e L / A è una divisione per zero.",
   zeroFemmax: "Con femmax nulla (B, v o L nulli) la capacità è 0 / 0: non ha valore.",
+  zeroLengthCapacitance: "Con L = 0 la capacità del modello, ε₀ A / L, è una divisione per zero.",
   overflow: "Il risultato supera il più grande numero rappresentabile, o un fattore è infinito.",
   noValue: "Un fattore non ha valore, oppure il calcolo contiene 0 × ∞ o ∞ / ∞: il risultato non ha valore.",
 
@@ -323,8 +398,9 @@ export const texts = {
   fieldOut: "B esce dal foglio",
   fieldZero: "B nullo",
   swept: "S = L · v t",
+  sweptScale: "S ∝ t: la striscia intera a t",
   /** @param {string} end */
-  sweptScale: (end) => `S ∝ t: la striscia intera a t = ${end} s`,
+  sweptScaleTime: (end) => ` = ${end} s`,
   /** @param {string} length */
   barLength: (length) => `L = ${length} m`,
   electron: "e⁻",
@@ -365,8 +441,9 @@ export const texts = {
     askLegend: "Grandezze da calcolare",
     instantsLabel: "ddp negli istanti",
     instantsHint:
-      "Multipli della costante di tempo con τ (o tau) oppure tempi in secondi, separati da virgole, " +
-      "con il punto decimale: per esempio 1τ, 0.5τ, 2e-19 s. Vuoto per non chiederla.",
+      "Multipli della costante di tempo con τ (o tau) oppure tempi in secondi, separati da punto e virgola " +
+      "o da spazi, con la virgola o il punto decimale: per esempio 1τ; 0,5τ; 2e-19 s. Al più 100. " +
+      "Vuoto per non chiederla.",
     variantsLabel: "Numero di varianti (da 1 a 40)",
     classCodeLabel: "Codice della classe",
     classCodeHint: "Una parola breve, per esempio 4B-2026.",
@@ -377,8 +454,10 @@ export const texts = {
     toleranceLabel: "Tolleranza (relativa)",
     baseLabel: "Indirizzo della pagina per gli studenti",
     baseHint:
-      "La pagina è aperta da una cartella del computer: un link a un file non funziona sui dispositivi degli " +
-      "studenti. Scrivere l'indirizzo web dove la classe aprirà QUENDRAVO (per esempio quello del sito della scuola).",
+      "Facoltativo. La pagina è aperta da una cartella del computer: un link a un file non funziona sui " +
+      "dispositivi degli studenti. Per dare a ogni scheda il suo link, scrivere l'indirizzo web dove la classe " +
+      "aprirà QUENDRAVO (per esempio quello del sito della scuola); senza, le soluzioni, le schede e il file per " +
+      "Moodle si preparano lo stesso.",
     make: "Prepara gli esercizi",
     copyLinks: "Copia tutti i link",
     linksCopied: "Link copiati.",
@@ -387,12 +466,20 @@ export const texts = {
     moodle: "Scarica il file per Moodle",
     /** @param {number} count */
     made: (count) => (count === 1 ? "Preparata 1 variante." : `Preparate ${count} varianti.`),
-    variantsRange: "Il numero di varianti va da 1 a 40.",
-    noCode: "Scrivere il codice della classe.",
-    nothingAsked: "Scegliere almeno una grandezza da calcolare o un istante.",
+    variantsRange: "Numero di varianti: va da 1 a 40.",
+    noCode: "Codice della classe: scriverne uno.",
+    nothingAsked: "Grandezze da calcolare: sceglierne almeno una o scrivere un istante.",
+    displacementName: "Spostamento fino alla ddpmax, con il suo segno (quello di v)",
     /** @param {string} item */
     instantRefused: (item) =>
-      `L'istante «${item}» non si legge: scrivere un numero seguito da τ oppure un tempo in secondi.`,
+      `Istanti: «${item}» non si legge. Scrivere un numero seguito da τ oppure un tempo in secondi, ` +
+      "separando gli istanti con un punto e virgola o uno spazio (la virgola è quella decimale).",
+    emptyInstant: "Istanti: tra due punti e virgola manca un istante. Toglierne uno o scrivere l'istante mancante.",
+    // The teacher's field, capped as the laboratory's link.
+    /** @param {number} read @param {number} left */
+    instantsLeftOut: (read, left) =>
+      `Il campo degli istanti ne contiene ${read + left}: si leggono solo i primi ${read}, ` +
+      (left === 1 ? "l'ultimo resta escluso." : `gli altri ${left} restano esclusi.`),
     drawRefused:
       "Con queste impostazioni non si estraggono valori validi (per esempio un istante pari a zero): cambiarle.",
     linksTitle: "Link per gli studenti",
@@ -466,6 +553,20 @@ export const texts = {
     /** @param {boolean} seen */
     solutionSeen: (seen) => (seen ? "soluzione vista prima della verifica" : "soluzione non vista"),
     linkRefused: "Il link dell'esercizio non è completo o non si legge: chiederne uno nuovo all'insegnante.",
+    // What a student's link gets wrong, by its key.
+    /** @type {Record<string, string>} */
+    linkFaults: {
+      esercizio: "Manca il codice della classe (esercizio=…).",
+      variante: "Il numero della variante (variante=…) va scritto in cifre, da 1 al numero di varianti della classe.",
+      materiale: "Il materiale (materiale=…) manca o non è nell'elenco (oppure tutti).",
+      tolleranza: "La tolleranza (tolleranza=…) è 0.1, 1 o 5.",
+      istanti: "Gli istanti (istanti=…) non si leggono.",
+      chiedi: "Il link non chiede nessuna grandezza (chiedi=…) né istanti (istanti=…).",
+      draw: "Con queste impostazioni non si estrae questa variante (variante=…).",
+    },
+    // The program's refusals of a link's settings, by the key they concern.
+    /** @type {Record<string, string>} */
+    linkProgramFaults: { instants: "istanti", emptyInstant: "istanti", asked: "chiedi", draw: "draw" },
     /** @type {Record<string, string>} */
     verdicts: {
       ok: "Corretto.",
@@ -495,6 +596,31 @@ export const texts = {
       "prefix-not-allowed": "Il prefisso dell'unità non è ammesso: usare f, p, n, µ, m, k (c solo per le lunghezze).",
     },
   },
+  // What a screen reader is told of the curve, and of a check of the answers.
+  /**
+   * @param {{ femmax: string, tauPercent: string, tau: string, maxPercent: string, ddpMax: string, readings: string[] }} curve
+   * @param {boolean} rises
+   */
+  curveDescription: (curve, rises) =>
+    `${rises ? "sale" : "scende"} da 0 a ${curve.femmax} V; ` +
+    `al ${curve.tauPercent} % a τ = ${curve.tau} s; al ${curve.maxPercent} % a ${curve.ddpMax} s; ` +
+    (curve.readings.length === 0
+      ? "nessuna lettura."
+      : `${curve.readings.length === 1 ? "1 lettura" : `${curve.readings.length} letture`}: ${curve.readings.join("; ")}.`),
+  /** @param {number} number @param {string} instant @param {string} ddp */
+  describedReading: (number, instant, ddp) => `${number}, a t = ${instant} s, ${ddp} V`,
+  // Under the picture: the strip's scale, while the bar moves, and the bar's length on a scale of decades.
+  // After the strip's scale (texts.sweptScale and its time), when there is one.
+  /** @param {boolean} afterSwept */
+  pictureScales: (afterSwept) =>
+    `${afterSwept ? ". " : ""}La lunghezza della sbarra è disegnata in scala logaritmica ` +
+    "(ogni fattore 10 di L, lo stesso tratto): la lunghezza vera è quella scritta accanto.",
+  // A finished session kept in the pane above the next.
+  pastSession: "——— sessione precedente, qui sopra; la nuova comincia qui sotto ———\n",
+  /** @param {string} score @param {string[]} verdicts */
+  checkSpoken: (score, verdicts) => [score, ...verdicts].join(" "),
+  /** @param {string} question @param {string} verdict */
+  verdictSpoken: (question, verdict) => `${question}: ${verdict}`,
 };
 
 /**
@@ -505,12 +631,41 @@ export const texts = {
 export function spoken(quantity) {
   const { value, text } = quantity;
   if (Number.isNaN(value)) {
-    return "non definito";
+    return texts.undefinedValue;
   }
   if (!Number.isFinite(value)) {
-    return value > 0 ? "infinito" : "meno infinito";
+    return value > 0 ? texts.infinite : texts.minusInfinite;
   }
   return value === 0 ? "0" : text;
+}
+
+/**
+ * What a readout shows: the program's digits, or, for a value without meaning, words, `why` for a
+ * NaN (the reason a bar gives, or plain "non definito").
+ * @param {{ value: number, text: string }} quantity @param {string} [why]
+ */
+export function readout(quantity, why = texts.undefinedValue) {
+  const { value, text } = quantity;
+  if (Number.isNaN(value)) {
+    return why;
+  }
+  if (!Number.isFinite(value)) {
+    return value > 0 ? texts.infinite : texts.minusInfinite;
+  }
+  return text;
+}
+
+/**
+ * Why a NaN of a bar has no value, for its readouts: a zero femmax separates no charge, by the
+ * factor the program names; otherwise none is known.
+ * @param {{ charging: { charging: string }, sense?: { zeroFactor: string } }} shown
+ */
+export function undefinedWhy(shown) {
+  if (shown.charging.charging !== "noForce") {
+    return texts.undefinedValue;
+  }
+  const factor = shown.sense?.zeroFactor ?? "";
+  return factor === "" ? texts.femmaxRoundsToZero : texts.noChargeSeparates(factor === "rho" ? "ρ" : factor);
 }
 
 /**
@@ -533,7 +688,9 @@ function sharePhrase(percent) {
 
 // The guide, opened from the page's header: what each part shows, the
 // model's assumptions and limits, questions to try.
-/** @typedef {{ title: string, paragraphs: string[], questions?: string[] }} GuideSection */
+/** A paragraph, or one with a hook (`data-note`) of its own. */
+/** @typedef {string | { text: string, note: string }} GuideParagraph */
+/** @typedef {{ title: string, paragraphs: GuideParagraph[], questions?: string[] }} GuideSection */
 /** @type {GuideSection[]} */
 export const guideTexts = [
   {
@@ -552,7 +709,7 @@ export const guideTexts = [
         "La lunghezza disegnata segue L e lo spessore segue r, su scala compressa.",
       "«Copia il link» copia un indirizzo che riapre il laboratorio con gli stessi valori e le stesse letture; " +
         "«Stampa» ne fa una pagina A4; «Proiettore» ingrandisce testi e linee con colori chiari ad alto contrasto. " +
-        "«Scarica i dati» salva letture e curva in un file CSV che un foglio di calcolo in italiano apre " +
+        "«Scarica i dati» salva valori, grandezze della sbarra, letture e curva in un file CSV che un foglio di calcolo in italiano apre " +
         "con un doppio clic (punto e virgola tra i campi, virgola decimale).",
     ],
   },
@@ -570,9 +727,22 @@ export const guideTexts = [
       "La sbarra si carica come un condensatore di capacità C = ε₀ A / L attraverso la propria resistenza " +
         "R = ρ L / A: la ddp sale come femmax (1 − e^(−t/RC)), al 63 % dopo τ = RC e al 99 % dopo 4.6 τ. " +
         "Con B, v o L negativi la carica segue la stessa curva, con l'altro estremo positivo.",
-      "I limiti: per un metallo τ = ρ ε₀ risulta di circa 10⁻¹⁹ s, molto meno del tempo tra due urti " +
-        "di un elettrone (circa 10⁻¹⁴ s), dove la resistività non descrive più il moto delle cariche: " +
-        "il modello dice che la carica è, a ogni effetto, immediata, non come si svolge.",
+      {
+        note: "model-limits",
+        text:
+          "I limiti del modello. C = ε₀ A / L tratta le due facce di base come le armature di un condensatore " +
+          "piano, con il campo solo dentro la sbarra; il campo delle cariche agli estremi si estende invece anche " +
+          "fuori, e la capacità reale tra gli estremi di una sbarra è molto più grande: la carica reale è più lenta. " +
+          "τ = ρ ε₀ è il tempo di rilassamento della carica in un conduttore: per un metallo circa 10⁻¹⁹ s, molto " +
+          "meno del tempo tra due urti di un elettrone (nel rame, a stima, circa 10⁻¹⁴ s), sotto il quale la " +
+          "resistività non descrive più il moto delle cariche e il modello smette di valere. Il modello dice che " +
+          "la carica è, a ogni effetto, immediata, non come si svolge.",
+      },
+      "«Raggiunta» ha un solo significato: per convenzione del modello la ddp raggiunge femmax a 4.6 τ, " +
+        "quando ne è il 99 %. La colonna «" +
+        clampedColumn +
+        "» delle letture dice altro: che il numero calcolato, in precisione singola come alla console, " +
+        "coincide ormai con femmax, il che avviene solo verso 17 τ.",
     ],
   },
   {
@@ -655,7 +825,8 @@ export const pageTexts = {
   readingInstant: "Istante t (s)",
   readingDdp: "ddp (V)",
   readingPercent: "% di femmax",
-  readingReached: "femmax raggiunta",
+  readingReached: clampedColumn,
+  resultsHiddenMark,
   guide: "Guida",
   closeGuide: "Chiudi",
   projector: "Proiettore",
@@ -663,5 +834,5 @@ export const pageTexts = {
   exercises: "Esercizi",
   exercise: "Esercizio",
   hideResults: "Nascondi i risultati",
-  circuit: "Circuito",
+  listen: "Ascolta la curva",
 };

@@ -177,6 +177,23 @@ TEST(WriteWhole, AWriteCutShortBySignalsGoesOnWhereItStopped) {
     EXPECT_TRUE(taken == bytes);
 }
 
+// A pipe left non-blocking refuses a write while it is full: the write
+// waits until the reader makes room, as on a blocking one.
+TEST(WriteWhole, ANonBlockingPipeIsWaitedOnWhileItIsFull) {
+    const Pipe pipe = openPipe();
+    fcntl(pipe.writeEnd, F_SETPIPE_SZ, 4096);
+    ASSERT_EQ(fcntl(pipe.writeEnd, F_SETFL, fcntl(pipe.writeEnd, F_GETFL) | O_NONBLOCK), 0);
+    const std::string bytes(1 << 18, 'x');
+    std::string taken;
+    std::thread reader([&] { taken = drainSlowly(pipe.readEnd); });
+    const bool written = quendravo::writeWhole(pipe.writeEnd, bytes.data(), bytes.size());
+    close(pipe.writeEnd);
+    reader.join();
+    close(pipe.readEnd);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(taken.size(), bytes.size());
+}
+
 TEST(WriteWhole, AnyOtherErrorIsAFailure) {
     const int directory = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     EXPECT_GE(directory, 0);

@@ -1,7 +1,7 @@
 // Writes the data table of arbitrary bars, instants and words, and checks
 // what every table must hold: the byte order mark, rows ended by CR LF, the
 // page's words back from their fields, every number in the program's digits
-// with a decimal comma, and each curve row's ddp the one its instant, read
+// with a decimal comma (the bar's quantities too), and each curve row's ddp the one its instant, read
 // back from the table, gives.
 //
 // The input: five floats (the bar's inputs, as bits), a byte counting the
@@ -111,7 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_
     const BarQuantities bar = computeBarQuantities(inputs);
     const bool curve = hasChargingCurve(chargingOf(bar));
     const std::size_t curveRows = curve ? 3 + kCurvePoints : 0;
-    require(rows.size() == 1 + page::kBarInputs + 3 + asked + curveRows, "a row for each input, reading and point");
+    constexpr std::size_t kQuantitiesAt = 1 + page::kBarInputs + 3;
+    constexpr std::size_t kReadingsAt = kQuantitiesAt + page::kBarQuantities + 3;
+    require(rows.size() == kReadingsAt + asked + curveRows, "a row for each input, quantity, reading and point");
     require(rows[0] == Row{std::string(words.quantity), std::string(words.value), std::string(words.unit)},
             "the header's words as given");
     const std::array values{inputs.magneticField, inputs.speed, inputs.length, inputs.resistivity, inputs.radius};
@@ -120,8 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_
         require(row.size() == 3 && row[0] == words.inputNames.at(i) && row[1] == asWritten(values.at(i)),
                 "each input under its name, in the program's digits");
     }
+    const std::array quantities{bar.baseArea,        bar.resistance,   bar.femmax,          bar.capacitance,
+                                timeConstantOf(bar), bar.timeToDdpMax, bar.distanceToDdpMax};
+    for (std::size_t i = 0; i < quantities.size(); ++i) {
+        const Row& row = rows[kQuantitiesAt + i];
+        require(row.size() == 3 && row[0] == words.quantityNames.at(i) && row[1] == asWritten(quantities.at(i)),
+                "each quantity of the bar under its name, in the program's digits");
+    }
     for (std::size_t i = 0; i < asked; ++i) {
-        const Row& row = rows[1 + page::kBarInputs + 3 + i];
+        const Row& row = rows[kReadingsAt + i];
         const DdpReading reading = ddpAt(bar, instants[i]);
         require(row.size() == 4 && row[0] == asWritten(instants[i]) && row[1] == asWritten(reading.value),
                 "each reading at its instant");

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a teacher's settings, the instants before the
 // first newline and the asked quantities' keys after it, and checks what
-// every reading must give: a refused item, or instants whose link text reads
-// back as itself; the asked quantities in the report's order, once each,
+// every reading must give: a refused item, or at most the most instants,
+// whose link text reads back as itself; the asked quantities in the report's order, once each,
 // then one ddp for each instant.
 
 #include <algorithm>
@@ -26,14 +26,16 @@ void require(const bool holds, const char* what) {
 
 void checkInstants(const std::string_view text) {
     const quendravo::InstantsRead read = quendravo::instantsIn(text);
-    if (!read.refused.empty()) {
+    require(read.instants.size() <= quendravo::kMostInstants, "at most the most instants taken");
+    if (read.refusal != quendravo::InstantsRefusal::none) {
         require(read.instants.empty(), "a refused list has no instants");
+        require(read.left == 0, "a refused list leaves nothing out");
         require(text.find(read.refused) != std::string_view::npos, "the refused item is the teacher's own");
         return;
     }
     const std::string link = quendravo::instantsText(read.instants);
-    const quendravo::InstantsRead again = quendravo::instantsIn(link);
-    require(again.refused.empty(), "the link's instants are read");
+    const quendravo::InstantsRead again = quendravo::instantsInLink(link);
+    require(again.refusal == quendravo::InstantsRefusal::none, "the link's instants are read");
     require(again.instants.size() == read.instants.size(), "the link keeps every instant");
     require(quendravo::instantsText(again.instants) == link, "the link's instants read back as themselves");
 }

@@ -52,10 +52,84 @@ TEST(AskableRecord, TheReportsQuantitiesAnExerciseMayAsk) {
                                R"("power","resistorVoltage","stoppingDistance","charge","heat"])");
 }
 
-TEST(ClassRecord, NamesTheInstantNotReadAndDrawsNothing) {
+// The start of a class record, before its variants.
+std::string headOf(const std::string& record) { return record.substr(0, record.find(R"(,"variants")")); }
+
+TEST(ClassRecord, HostileSettingsAreTakenAsMeantOrRefusedByName) {
+    struct Case {
+        std::string_view instants;
+        std::string_view asked;
+        std::string head;
+    };
+    const std::vector<Case> cases{
+        {"1tau, x", "femmax", R"({"refused":"instants","refusedItem":"1tau,","instantsLeft":0,"instants":"")"},
+        {"1tau; x", "femmax", R"({"refused":"instants","refusedItem":"x","instantsLeft":0,"instants":"")"},
+        {"1\xcf\x84;;2\xcf\x84", "", R"({"refused":"emptyInstant","refusedItem":"","instantsLeft":0,"instants":"")"},
+        {",", "", R"({"refused":"instants","refusedItem":",","instantsLeft":0,"instants":"")"},
+        {";", "femmax", R"({"refused":"emptyInstant","refusedItem":"","instantsLeft":0,"instants":"")"},
+        {"", "", R"({"refused":"asked","refusedItem":"","instantsLeft":0,"instants":"")"},
+        {"  ", "nothing", R"({"refused":"asked","refusedItem":"","instantsLeft":0,"instants":"")"},
+        {"0", "", R"({"refused":"draw","refusedItem":"","instantsLeft":0,"instants":"0s")"},
+        {"1,5\xcf\x84 2,5e-19 s", "",
+         "{\"refused\":\"\",\"refusedItem\":\"\",\"instantsLeft\":0,\"instants\":\"1.5\xcf\x84,2.5e-19s\""},
+    };
+    for (const Case& each : cases) {
+        const PageSettings settings{.code = "4B",
+                                    .material = -1,
+                                    .reversals = 3,
+                                    .instants = each.instants,
+                                    .asked = each.asked,
+                                    .tolerance = 1};
+        EXPECT_EQ(headOf(classRecord(settings, 3)), each.head) << each.instants;
+    }
+}
+
+TEST(ClassRecord, AHundredInstantsAtMostTheRestCounted) {
+    std::string typed;
+    for (int i = 1; i <= 150; ++i) {
+        typed += std::to_string(i) + "tau ";
+    }
     const PageSettings settings{
-        .code = "4B", .material = -1, .reversals = 3, .instants = "1tau, x", .asked = "femmax", .tolerance = 1};
-    EXPECT_EQ(classRecord(settings, 3), R"({"refused":"instants","refusedItem":"x","instants":"","variants":[]})");
+        .code = "4B", .material = 0, .reversals = 0, .instants = typed, .asked = "", .tolerance = 1};
+    const std::string record = classRecord(settings, 1);
+    EXPECT_NE(record.find(R"("refused":"","refusedItem":"","instantsLeft":50,)"), std::string::npos);
+    EXPECT_NE(record.find(R"("key":"ddp-100")"), std::string::npos);
+    EXPECT_EQ(record.find(R"("key":"ddp-101")"), std::string::npos);
+}
+
+TEST(VariantRecord, ReadsTheInstantsAsTheLinkCarriesThem) {
+    const PageSettings linked{
+        .code = "4B", .material = 0, .reversals = 0, .instants = "1s,5\xcf\x84", .asked = "", .tolerance = 1};
+    EXPECT_NE(variantRecord(linked, 2).find("\"instants\":\"1s,5\xcf\x84\",\"variants\":[{\"number\":2"),
+              std::string::npos);
+    const PageSettings broken{
+        .code = "4B", .material = 0, .reversals = 0, .instants = "1\xcf\x84,,2\xcf\x84", .asked = "", .tolerance = 1};
+    EXPECT_EQ(headOf(variantRecord(broken, 1)),
+              R"({"refused":"emptyInstant","refusedItem":"","instantsLeft":0,"instants":"")");
+}
+
+TEST(ClassRecord, ADistanceIsAskedAsADisplacementWhereTheMotionMayReverse) {
+    for (const int reversals : {0, 1, 2, 3}) {
+        const PageSettings settings{.code = "4B",
+                                    .material = 0,
+                                    .reversals = reversals,
+                                    .instants = "",
+                                    .asked = "distanceToDdpMax",
+                                    .tolerance = 1};
+        const std::string record = classRecord(settings, 1);
+        const bool displacement = (reversals & 2) != 0;
+        EXPECT_NE(record.find(displacement ? R"("displacement":true)" : R"("displacement":false)"), std::string::npos)
+            << reversals;
+    }
+}
+
+TEST(JudgedRecords, EveryAnswerJudgedInTheQuestionsOrder) {
+    const PageSettings settings{
+        .code = "4B", .material = 0, .reversals = 0, .instants = "1\xcf\x84", .asked = "femmax", .tolerance = 1};
+    const std::vector<std::string_view> answers{"", "x", "1 m"};
+    EXPECT_EQ(judgedRecords(settings, 1, answers),
+              R"([{"verdict":"unreadable","refusal":"empty"},{"verdict":"unreadable","refusal":"not-a-number"},)"
+              R"({"verdict":"unreadable","refusal":""}])");
 }
 
 }  // namespace

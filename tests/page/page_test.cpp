@@ -23,7 +23,10 @@ constexpr BarInputs kCopperBar{
 const DataTableWords& words() {
     static const DataTableWords kWords = dataTableWordsFrom(
         "Campo magnetico B\nVelocit\u00e0 v\nLunghezza L\nResistivit\u00e0 \u03c1\nRaggio r\nGrandezza\nValore\n"
-        "Unit\u00e0\nLetture\nIstante t (s)\nddp (V)\n% di femmax\nfemmax raggiunta\ns\u00ec\nno\nCurva di carica");
+        "Unit\u00e0\nLetture\nIstante t (s)\nddp (V)\n% di femmax\npari a femmax nel calcolo\ns\u00ec\nno\nCurva di "
+        "carica\n"
+        "Grandezze della sbarra\nArea di base A\nResistenza R\nfemmax\nCapacit\u00e0 del modello C\n"
+        "Costante di tempo \u03c4\nTempo per la ddpmax 4.6 \u03c4\nDistanza fino alla ddpmax");
     return kWords;
 }
 
@@ -57,7 +60,7 @@ TEST(DataTable, TheCopperBarAsAnItalianSpreadsheetOpensIt) {
     const std::string table = dataTable(kCopperBar, instants, words());
     ASSERT_EQ(table.substr(0, 3), "\xef\xbb\xbf");
     const std::vector<std::string> lines = linesOf(table.substr(3));
-    const std::vector<std::string> head(lines.begin(), lines.begin() + 14);
+    const std::vector<std::string> head(lines.begin(), lines.begin() + 24);
     const std::vector<std::string> expected{
         "Grandezza;Valore;Unit\u00e0",
         "Campo magnetico B;0,5;T",
@@ -66,8 +69,18 @@ TEST(DataTable, TheCopperBarAsAnItalianSpreadsheetOpensIt) {
         "Resistivit\u00e0 \u03c1;1,7e-08;\u03a9\u00b7m",
         "Raggio r;0,01;m",
         "",
+        "Grandezze della sbarra",
+        "Grandezza;Valore;Unit\u00e0",
+        "Area di base A;0,000314159;m\u00b2",
+        "Resistenza R;0,000108225;\u03a9",
+        "femmax;10;V",
+        "Capacit\u00e0 del modello C;1,39078e-15;F",
+        "Costante di tempo \u03c4;1,50518e-19;s",
+        "Tempo per la ddpmax 4.6 \u03c4;6,92383e-19;s",
+        "Distanza fino alla ddpmax;6,92383e-18;m",
+        "",
         "Letture",
-        "Istante t (s);ddp (V);% di femmax;femmax raggiunta",
+        "Istante t (s);ddp (V);% di femmax;pari a femmax nel calcolo",
         "1e-19;4,85404;48,5404;no",
         "3e-19;8,6373;86,373;no",
         "1;10;100;s\u00ec",
@@ -76,12 +89,12 @@ TEST(DataTable, TheCopperBarAsAnItalianSpreadsheetOpensIt) {
     };
     EXPECT_EQ(head, expected);
     ASSERT_EQ(lines.size(), head.size() + 1 + kCurvePoints);
-    EXPECT_EQ(lines.at(14), "Istante t (s);ddp (V);% di femmax");
-    EXPECT_EQ(lines.at(15), "0;0;0");
+    EXPECT_EQ(lines.at(24), "Istante t (s);ddp (V);% di femmax");
+    EXPECT_EQ(lines.at(25), "0;0;0");
     // Each instant of the curve reads back as itself, and the ddp is the
     // model's at that very instant.
     const BarQuantities bar = computeBarQuantities(kCopperBar);
-    for (std::size_t i = 15; i < lines.size(); ++i) {
+    for (std::size_t i = 25; i < lines.size(); ++i) {
         std::string instant = lines.at(i).substr(0, lines.at(i).find(';'));
         std::replace(instant.begin(), instant.end(), ',', '.');
         const std::optional<float> value = readNumberText(instant);
@@ -101,10 +114,13 @@ TEST(DataTable, ABarWithNoCurveHasItsReadingsAloneAndAFieldWithASeparatorIsQuote
     const std::array instants{1e-19F};
     const BarInputs still{.magneticField = 0, .speed = 10, .length = 2, .resistivity = 1.7e-8F, .radius = 0.01F};
     const std::vector<std::string> lines = linesOf(dataTable(still, instants, quoted).substr(3));
-    ASSERT_EQ(lines.size(), 10U);
-    EXPECT_EQ(lines.at(7), "\"Letture; \"\"a\"\"\"");
+    ASSERT_EQ(lines.size(), 20U);
+    // The quantities in the console's digits, a NaN as it writes one.
+    EXPECT_EQ(lines.at(11), "femmax;0;V");
+    EXPECT_EQ(lines.at(12), "Capacit\u00e0 del modello C;-nan;F");
+    EXPECT_EQ(lines.at(17), "\"Letture; \"\"a\"\"\"");
     // As the console reads it: a NaN, never reached.
-    EXPECT_EQ(lines.at(9), "1e-19;nan;nan;no");
+    EXPECT_EQ(lines.at(19), "1e-19;nan;nan;no");
 }
 
 TEST(SliderScale, StopsAtOneTwoFourFiveAndEightOfEveryDecadeBothWays) {

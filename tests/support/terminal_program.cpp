@@ -193,6 +193,9 @@ void TerminalProgram::becomeProgram() const {
         dup2(errorsEnd, STDERR_FILENO) < 0) {
         _exit(126);
     }
+    if (launch_.nonBlockingInput && fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK) != 0) {
+        _exit(126);
+    }
     if (launch_.ignoredSignal != 0) {
         std::signal(launch_.ignoredSignal, SIG_IGN);
     }

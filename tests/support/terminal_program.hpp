@@ -44,7 +44,8 @@ struct Launch {
     std::function<void(termios&)> modes = {};  // the user's changes to the terminal's modes, made before the start
     int ignoredSignal = 0;                     // left ignored, or blocked, by whoever started it
     int blockedSignal = 0;
-    std::string typedAhead = {};  // typed before the program starts
+    std::string typedAhead = {};    // typed before the program starts
+    bool nonBlockingInput = false;  // standard input left O_NONBLOCK by whoever started it
 };
 
 // The real program on a fresh pseudo-terminal, in a session of its own, so

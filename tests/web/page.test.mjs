@@ -45,7 +45,7 @@ function openPage(url) {
 }
 
 function paneText(page, kind) {
-  return page.$$eval(`#console .${kind}`, (spans) => spans.map((span) => span.textContent).join(""));
+  return page.$$eval(`#console > .${kind}`, (spans) => spans.map((span) => span.textContent).join(""));
 }
 
 describe("the dialogue in the page", () => {
@@ -111,7 +111,7 @@ describe("the charging curve", () => {
     assert.equal(await page.locator("#plot circle.reading").count(), 2);
     assert.equal(await page.locator("#plot circle.reading.clamped").count(), 1);
     const listed = await page.$$eval("#plot ol.readings li", (items) => items.map((item) => item.textContent));
-    assert.deepEqual(listed, [readings[0], `${readings[1]} (femmax raggiunta)`]);
+    assert.deepEqual(listed, [readings[0], `${readings[1]} (pari a femmax nel calcolo)`]);
     // Round ticks in seconds, multiples of one power of ten: the curve ends a
     // little past t ddpmax, 6.92383e-19 s.
     const labels = await page.$$eval("#plot svg text", (texts) => texts.map((text) => text.textContent));
@@ -183,12 +183,20 @@ describe("the end of a run and the restart", () => {
     await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Sessione terminata"));
     assert.equal(await page.inputValue("#line"), "", "the key is not typed anywhere");
     assert.ok(await page.isDisabled("#line"));
-    assert.equal(await page.evaluate(() => document.activeElement.id), "restart");
-
+    // The Enter after the key that ended the run restarts nothing: the focus is on the transcript.
+    assert.equal(await page.evaluate(() => document.activeElement.id), "console");
+    const finished = await paneText(page, "out");
     await page.keyboard.press("Enter");
+    await page.keyboard.press("Enter");
+    assert.equal(await paneText(page, "out"), finished);
+
+    // «Ricomincia» starts afresh below the finished session, kept above.
+    await page.click("#restart");
     await waitForOutputEnding(page, firstPrompt);
     const banner = fixture("copper_bar.out");
     assert.equal(await paneText(page, "out"), banner.slice(0, banner.indexOf(firstPrompt) + firstPrompt.length));
+    assert.ok((await page.textContent("#console > .past-session")).includes(finished.slice(-40)));
+    assert.match(await page.textContent("#console > .session-rule"), /sessione precedente/);
     await close();
   });
 

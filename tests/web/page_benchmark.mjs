@@ -1,12 +1,14 @@
-// Measures the page, on demand (not a test): the time from a slider's input
-// event to the redrawn report and curve, over 200 moves; each slider's moves,
-// one a frame, to the whole page redrawn, and the bytes they allocate; the
+// Measures the page, on demand (not a test): each slider dragged as a person
+// drags it, one move a frame over 200 frames, with the CPU as it is and slowed
+// 4 and 6 times, three runs of each taken in turn: the share of frames missed
+// and the time from the last move to the whole page settled (page_drag.mjs);
+// the time from a slider's input event to the redrawn report and curve, over
+// 200 moves one after another; the bytes each slider's moves allocate; the
 // frames of the bar in motion, playing and paused; the page's size gzipped;
-// the first prompt and the first laboratory paint after loading; a class of
-// 40 made with its key; the slider's moves, each slider's, playing, the first
-// laboratory paint and the class again with the CPU slowed 4 times; and,
-// before and after all of these, the time of a fixed loop, by which the
-// host's speed in that hour is known.
+// the first prompt and the first laboratory paint after loading; a class of 40
+// made with its key; playing, the first laboratory paint and the class again
+// with the CPU slowed 4 times; and, before and after all of these, the time of
+// a fixed loop, by which the host's speed in that hour is known.
 //
 //   node tests/web/page_benchmark.mjs build-web/web
 //
@@ -18,6 +20,7 @@ import { gzipSync } from "node:zlib";
 
 import { chromium } from "playwright-core";
 
+import { dragSlider } from "./page_drag.mjs";
 import { fillClassForm } from "./page_lab_support.mjs";
 import { serve } from "./page_support.mjs";
 
@@ -49,66 +52,38 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({ executablePath: chromiumPath });
 
 // The input event handled, the report and the curve rewritten and laid out:
-// timed in the page, one move after another, back and forth over the slider
-// of `input` (r's unless another is named). With `paced`, one move a frame,
-// as a drag gives them, each timed to the whole page redrawn: the move as
-// above, and then the next frame's work to the page laid out again, the
-// picture of the bar redrawn in it (from the first callback of that frame to
-// the last). r's moves leave femmax and τ as they are; B's and L's rescale
-// the curve's axes, and L's lengthen the bar in the picture. Also with the
-// CPU slowed `slowdown` times (slowDown below). With `sampled`, V8's
-// sampling heap profiler also counts the bytes the moves allocate, garbage
-// included: what decides how often a drag stops to collect it, and a figure
-// the host's hour does not move.
-async function sliderMoves(slowdown = 1, input = "r", paced = false, sampled = false) {
+// timed in the page, one move after another, back and forth over r's slider,
+// 200 moves as fast as the page takes them.
+async function sliderMoves(slowdown = 1) {
+  const page = await labPage(slowdown);
+  const times = await page.evaluate(async (count) => {
+    const slider = document.querySelector("#field-r + input[type=range]");
+    const plot = document.getElementById("lab-plot");
+    const last = Number(slider.max);
+    const taken = [];
+    for (let i = 0; i < count; ++i) {
+      const position = i % (2 * last);
+      slider.value = String(position < last ? position : 2 * last - position);
+      const start = performance.now();
+      slider.dispatchEvent(new Event("input", { bubbles: true }));
+      void plot.getBoundingClientRect();
+      taken.push(performance.now() - start);
+    }
+    return taken;
+  }, moves);
+  await page.close();
+  return times;
+}
+
+// The laboratory opened on a bar with three readings, the CPU slowed `slowdown` times.
+async function labPage(slowdown = 1) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
   await page.goto(`${origin}/#B=0.5&t=1e-19,3e-19,1`);
   await page.waitForFunction(() => document.querySelector("#lab-plot svg") !== null);
   if (slowdown > 1) {
     await slowDown(page, slowdown);
   }
-  const session = sampled ? await page.context().newCDPSession(page) : null;
-  await session?.send("HeapProfiler.startSampling", {
-    samplingInterval: 256,
-    includeObjectsCollectedByMajorGC: true,
-    includeObjectsCollectedByMinorGC: true,
-  });
-  const times = await page.evaluate(
-    async ([count, key, eachFrame]) => {
-      const slider = document.querySelector(`#field-${key} + input[type=range]`);
-      const plot = document.getElementById("lab-plot");
-      const last = Number(slider.max);
-      const taken = [];
-      for (let i = 0; i < count; ++i) {
-        const position = i % (2 * last);
-        slider.value = String(position < last ? position : 2 * last - position);
-        let frameStart = 0;
-        if (eachFrame) {
-          requestAnimationFrame(() => (frameStart = performance.now()));
-        }
-        const start = performance.now();
-        slider.dispatchEvent(new Event("input", { bubbles: true }));
-        void plot.getBoundingClientRect();
-        const moved = performance.now() - start;
-        if (!eachFrame) {
-          taken.push(moved);
-          continue;
-        }
-        const frameWork = await new Promise((resolve) =>
-          requestAnimationFrame(() => {
-            void plot.getBoundingClientRect();
-            resolve(performance.now() - frameStart);
-          }),
-        );
-        taken.push(moved + frameWork);
-      }
-      return taken;
-    },
-    [moves, input, paced],
-  );
-  const allocated = session === null ? 0 : sampledBytes((await session.send("HeapProfiler.stopSampling")).profile.head);
-  await page.close();
-  return { times, allocated };
+  return page;
 }
 
 /** The bytes a sampled heap profile's tree holds, from `node` down. */
@@ -117,22 +92,69 @@ function sampledBytes(node) {
 }
 
 const sliders = ["B", "v", "L", "rho", "r"];
+const dragRates = [1, 4, 6];
+const dragRuns = 3;
 
-// Each slider's moves, one a frame, to the whole page redrawn.
-async function everySlider(slowdown = 1) {
-  const bySlider = {};
-  for (const input of sliders) {
-    bySlider[input] = summary((await sliderMoves(slowdown, input, true)).times);
+// Every slider dragged at every rate, three times, the runs taken in turn so
+// that an hour's change of the host's speed falls on all alike: for each, the
+// median of the three runs and their range, of the share of frames missed and
+// of the milliseconds from the last move to the page settled.
+async function drags() {
+  /** @type {Record<string, Record<string, Array<Awaited<ReturnType<typeof dragSlider>>>>>} */
+  const taken = Object.fromEntries(
+    dragRates.map((rate) => [rate, Object.fromEntries(sliders.map((key) => [key, []]))]),
+  );
+  for (let run = 0; run < dragRuns; ++run) {
+    for (const rate of dragRates) {
+      for (const input of sliders) {
+        const page = await labPage(rate);
+        taken[rate][input].push(await dragSlider(page, input, moves));
+        await page.close();
+      }
+    }
   }
-  return bySlider;
+  // A tenth of a per cent or of a millisecond is as fine as three runs tell apart.
+  const spread = (values) => {
+    const sorted = values.map((value) => Number(value.toFixed(1))).sort((a, b) => a - b);
+    return { median: sorted[Math.floor(sorted.length / 2)], min: sorted[0], max: sorted.at(-1) };
+  };
+  // The CPU as it is ("1x") and slowed; and the page's own frame, which a missed one exceeds by half.
+  const figures = { frameMillis: Number(taken[1].B[0].frameMillis.toFixed(2)) };
+  for (const rate of dragRates) {
+    figures[`${rate}x`] = Object.fromEntries(
+      sliders.map((input) => {
+        const runs = taken[rate][input];
+        return [
+          input,
+          {
+            missedPercent: spread(runs.map((each) => each.missedShare * 100)),
+            settledMillis: spread(runs.map((each) => each.settledMillis)),
+            medianFrameIntervalMillis: spread(runs.map((each) => each.medianIntervalMillis)),
+          },
+        ];
+      }),
+    );
+  }
+  return figures;
 }
 
-// The kibibytes each slider's move allocates, one a frame, in a pass of its
-// own: the profiler's sampling would slow the timed moves.
+// The kibibytes each slider's move allocates, dragged one a frame, in a pass
+// of its own: the profiler's sampling would slow the timed moves. V8's
+// sampling heap profiler counts garbage included: what decides how often a
+// drag stops to collect it, and a figure the host's hour does not move.
 async function allocatedBySlider() {
   const bySlider = {};
   for (const input of sliders) {
-    const { allocated } = await sliderMoves(1, input, true, true);
+    const page = await labPage();
+    const session = await page.context().newCDPSession(page);
+    await session.send("HeapProfiler.startSampling", {
+      samplingInterval: 256,
+      includeObjectsCollectedByMajorGC: true,
+      includeObjectsCollectedByMinorGC: true,
+    });
+    await dragSlider(page, input, moves);
+    const allocated = sampledBytes((await session.send("HeapProfiler.stopSampling")).profile.head);
+    await page.close();
     bySlider[input] = Number((allocated / moves / 1024).toFixed(1));
   }
   return bySlider;
@@ -226,7 +248,7 @@ async function playing(rate = 1) {
 async function classOf40(rate = 1) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
   await page.goto(`${origin}/`);
-  await fillClassForm(page, { instants: "1τ, 2e-19", variants: 40, code: "4B" });
+  await fillClassForm(page, { instants: "1τ; 2e-19", variants: 40, code: "4B" });
   await slowDown(page, rate);
   const times = [];
   for (let i = 0; i < 5; ++i) {
@@ -284,18 +306,15 @@ async function slowDown(page, rate) {
   return session;
 }
 
-// A slider's move, playing and the first laboratory paint with the CPU
-// slowed 4 times: a move redrawn within a frame, one frame per vsync, and the
-// laboratory painted within 600 ms. Every slider's moves, each on its own.
+// r's moves one after another, playing, the first laboratory paint and a
+// class of 40 with the CPU slowed 4 times, as on a school's Chromebook.
 async function slowedFourTimes() {
-  const { times: update } = await sliderMoves(4);
-  const bySlider = await everySlider(4);
+  const update = await sliderMoves(4);
   const motion = await playing(4);
   const paints = await firstPaints(4);
   const exercises = await classOf40(4);
   return {
     sliderUpdateMillis: summary(update),
-    pageRedrawMillisBySlider: bySlider,
     frameIntervalMillis: summary(motion.frames),
     playingScriptMillisPerFrame: Number(motion.scriptPerFrameMillis.toFixed(3)),
     firstLabPaintMillis: summary(paints.lab),
@@ -304,8 +323,8 @@ async function slowedFourTimes() {
 }
 
 const hostBefore = await hostLoopMillis();
-const { times: update } = await sliderMoves();
-const bySlider = await everySlider();
+const dragged = await drags();
+const update = await sliderMoves();
 const allocated = await allocatedBySlider();
 const motion = await playing();
 const paints = await firstPaints();
@@ -319,8 +338,8 @@ const total = Object.values(gzipped).reduce((sum, bytes) => sum + bytes, 0);
 console.log(
   JSON.stringify(
     {
+      drag: dragged,
       sliderUpdateMillis: summary(update),
-      pageRedrawMillisBySlider: bySlider,
       allocatedKiBPerMoveBySlider: allocated,
       frameIntervalMillis: summary(motion.frames),
       playingScriptMillisPerFrame: Number(motion.scriptPerFrameMillis.toFixed(3)),

@@ -141,6 +141,19 @@ describe("the laboratory's curve", () => {
     assert.deepEqual(ghosts, ["L = 2 m", "L = 4 m"]);
     const labels = await page.$$eval("#lab-plot .ghost-label", (texts) => texts.map((text) => text.textContent));
     assert.deepEqual(labels, ghosts);
+    // Axes not fixed fit every curve, the kept L = 4 m twice as high as the current one's included.
+    const within = await page.$eval("#lab-plot svg", (svg) => {
+      const area = svg.querySelector("clipPath rect");
+      const top = Number(area.getAttribute("y"));
+      const bottom = top + Number(area.getAttribute("height"));
+      return [...svg.querySelectorAll("polyline")].every((line) =>
+        line
+          .getAttribute("points")
+          .split(" ")
+          .every((point) => Math.abs(Number(point.split(",")[1]) - (top + bottom) / 2) <= (bottom - top) / 2 + 0.1),
+      );
+    });
+    assert.ok(within, "a curve runs past the axes");
 
     // Fixed on the copper bar's scale: half of it, then the bar itself.
     await typeInto("L", "2");
@@ -180,6 +193,24 @@ describe("the laboratory's curve", () => {
       "Resistività ρ;1,7e-08;Ω·m",
       "Raggio r;0,01;m",
     ]);
+    // The bar's quantities, the report's digits, with their units.
+    const quantities = lines.indexOf("Grandezze della sbarra");
+    assert.equal(lines[quantities + 1], "Grandezza;Valore;Unità");
+    const shown = await shownQuantities(page);
+    const named = [
+      ["Area di base A", "baseArea", "m²"],
+      ["Resistenza R", "resistance", "Ω"],
+      ["femmax", "femmax", "V"],
+      ["Capacità del modello C", "capacitance", "F"],
+      ["Costante di tempo τ", "timeConstant", "s"],
+      ["Tempo per la ddpmax 4.6 τ", "timeToDdpMax", "s"],
+      ["Distanza fino alla ddpmax", "distanceToDdpMax", "m"],
+    ];
+    assert.deepEqual(
+      lines.slice(quantities + 2, quantities + 2 + named.length),
+      named.map(([name, key, unit]) => `${name};${shown[key].replace(".", ",")};${unit}`),
+    );
+    assert.equal(lines[quantities + 2 + named.length], "");
     const readings = await shownReadings(page);
     const first = lines.indexOf("Letture") + 2;
     const rows = lines.slice(first, first + readings.length).map((line) => line.split(";"));
@@ -225,26 +256,35 @@ describe("the laboratory's curve", () => {
     try {
       const marks = await outside.page.evaluate(() => {
         const plot = document.querySelector("#lab-plot svg").getBoundingClientRect();
-        return [...document.querySelectorAll("#lab-plot circle.reading")].map((mark) => {
+        return [...document.querySelectorAll("#lab-plot .reading")].map((mark) => {
           const box = mark.getBoundingClientRect();
           return {
             title: mark.querySelector("title").textContent,
             clipped: mark.closest("[clip-path]") !== null,
             inPicture: box.left >= plot.left && box.right <= plot.right,
+            before: mark.hasAttribute("data-before-start") && mark.localName !== "circle",
           };
         });
       });
-      // Only the one on the curve is clipped with it; the two outside stand whole in the picture.
-      const described = marks.map(({ title, clipped, inPicture }) => [
+      // Only the one on the curve is clipped with it; the two outside stand whole in the picture; the one
+      // before the start is no point of the curve but an arrow at its left edge, and says why.
+      const described = marks.map(({ title, clipped, inPicture, before }) => [
         title.endsWith(", fuori dal grafico"),
         clipped,
         inPicture,
+        before,
+        title.includes("prima della partenza: il modello prolunga la curva all'indietro"),
       ]);
       assert.deepEqual(described.sort(), [
-        [false, true, true],
-        [true, false, true],
-        [true, false, true],
+        [false, true, true, false, false],
+        [true, false, true, false, false],
+        [true, false, true, true, true],
       ]);
+      // Its reading keeps the console's digits, and says the same.
+      const row = outside.page.locator("#lab-readings tr[data-before-start]");
+      assert.equal(await row.count(), 1);
+      assert.equal(await row.locator("[data-instant]").getAttribute("data-value"), consoleReading(copperBar, "-1e-19"));
+      assert.match(await row.textContent(), /prima della partenza: il modello prolunga la curva all'indietro/);
     } finally {
       await outside.close();
     }
@@ -287,5 +327,49 @@ describe("the laboratory's curve", () => {
         await fresh.close();
       }
     }
+  });
+});
+
+describe("fixed axes and a value far past them", () => {
+  test("v = 1e38 or ρ = 1e30 on fixed axes: the curve clipped at the plot's edge with its arrow, every coordinate a number", async () => {
+    const { page: lab, problems, close } = await openLab(served, "B=0.5&v=10&L=2&rho=1.7e-8&r=0.01");
+    const field = async (name, text) => {
+      await lab.focus(`[name=${name}]`);
+      await lab.keyboard.press("Control+A");
+      await lab.keyboard.type(text);
+      await lab.press(`[name=${name}]`, "Tab");
+    };
+    await lab.check("[name=fixedAxes]");
+    for (const [name, value] of [
+      ["v", "1e38"],
+      ["v", "10"],
+      ["rho", "1e30"],
+    ]) {
+      await field(name, value);
+      const drawn = await lab.evaluate(() => {
+        const line = document.querySelector("#lab-plot [data-curve]");
+        const numbers = [...document.querySelectorAll("#lab-plot svg *")].flatMap((element) =>
+          ["points", "x1", "y1", "x2", "y2", "cx", "cy", "x", "y", "d"]
+            .map((name) => element.getAttribute(name))
+            .filter((text) => text !== null)
+            .flatMap((text) => text.match(/-?[\d.]+(e[-+]?\d+)?/gi) ?? []),
+        );
+        return {
+          points: line?.points.numberOfItems ?? 0,
+          written: line?.getAttribute("points").split(" ").length ?? 0,
+          largest: Math.max(...numbers.map((text) => Math.abs(Number(text)))),
+          beyond: document.querySelector("#lab-plot [data-beyond]")?.dataset.beyond ?? null,
+        };
+      });
+      if (value === "10") {
+        assert.equal(drawn.beyond, null);
+        continue;
+      }
+      assert.ok(drawn.points > 1 && drawn.points === drawn.written, `${name} = ${value}: ${JSON.stringify(drawn)}`);
+      assert.ok(drawn.largest < 1e4, `${name} = ${value}: a coordinate of ${drawn.largest}`);
+      assert.ok(drawn.beyond !== null, `${name} = ${value}: no arrow`);
+    }
+    assert.deepEqual(problems, []);
+    await close();
   });
 });

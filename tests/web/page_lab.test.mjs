@@ -9,8 +9,11 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import {
+  addressOfBar,
   consoleOutput,
   consoleReport,
+  drawnMarkup,
+  firstDifference,
   openLab,
   phone,
   setTimeSlider,
@@ -129,15 +132,43 @@ describe("the laboratory's values are the console's", () => {
     }
   });
 
-  test("a value with no number says why beside the nan or inf", async () => {
-    const { page, close } = await openLab(served, "B=0");
-    const shown = await shownQuantities(page);
-    assert.equal(shown.capacitance, "-nan");
-    assert.match(await page.textContent("#report dd:has([data-quantity=capacitance]) .why"), /0 \/ 0/);
-    assert.match(await page.textContent("#lab-plot"), /^Nessuna curva da disegnare: con B, v o L nulli/);
-    await close();
+  test("a value with no number says why beside the nan or inf, in words, its digits kept in data-value", async () => {
+    for (const [key, values] of [
+      ["B", ["0", "10", "2", "1.7e-8", "0.01"]],
+      ["v", ["0.5", "0", "2", "1.7e-8", "0.01"]],
+      ["L", ["0.5", "10", "0", "1.7e-8", "0.01"]],
+    ]) {
+      const [B, v, L, rho, r] = values;
+      const { page, close } = await openLab(served, `B=${B}&v=${v}&L=${L}&rho=${rho}&r=${r}&t=1e-19`);
+      const expected = consoleReport(consoleOutput(values, ["1e-19"]));
+      const words = `non definito: con ${key} = 0 nessuna carica si separa`;
+      for (const quantity of ["capacitance", "distanceToDdpMax", "timeToDdpMax"]) {
+        const readout = page.locator(`[data-quantity=${quantity}]`);
+        assert.equal(await readout.getAttribute("data-value"), expected.quantities[quantity], `${key} ${quantity}`);
+        // In words, and with no unit after them: with L = 0 the model's C, ε₀ A / L, is a division by zero.
+        const said = key === "L" && quantity === "capacitance" ? "infinito" : words;
+        assert.equal(await page.textContent(`#report dd:has([data-quantity=${quantity}]) .result`), said, key);
+      }
+      assert.equal(await page.textContent("#lab-readings [data-instant]"), words, key);
+      const capacitanceWhy = await page.textContent("#report dd:has([data-quantity=capacitance]) .why");
+      const note = await page.textContent("#time-constant-note");
+      if (key === "L") {
+        assert.match(capacitanceWhy, /Con L = 0 .* divisione per zero/);
+        assert.match(note, /τ = ρ ε₀ varrebbe anche qui, ma con L = 0 .* infinita e R è 0: R C è 0 × ∞/);
+      } else {
+        assert.match(capacitanceWhy, /0 \/ 0/);
+        assert.match(
+          note,
+          new RegExp(`τ = ρ ε₀ varrebbe anche qui, ma con ${key} = 0 la capacità del modello, .*è 0 / 0`),
+        );
+      }
+      assert.doesNotMatch(note + (await page.textContent("#report")), /nan/);
+      assert.match(await page.textContent("#lab-plot"), /^Nessuna curva da disegnare: con B, v o L nulli/);
+      await close();
+    }
     const flat = await openLab(served, "r=0");
     assert.equal((await shownQuantities(flat.page)).resistance, "inf");
+    assert.equal(await flat.page.textContent("#report dd:has([data-quantity=resistance]) .result"), "infinito");
     assert.match(await flat.page.textContent("#lab-plot"), /^Nessuna curva da disegnare: .* non hanno valore\.$/);
     assert.match(await flat.page.textContent("#report dd:has([data-quantity=resistance]) .why"), /divisione per zero/);
     await flat.close();
@@ -187,6 +218,174 @@ describe("the laboratory's values are the console's", () => {
     for (const row of released.rows.filter((each) => each.key in expectedReleased)) {
       assert.equal(row.text, expectedReleased[row.key], `${row.key} on release`);
     }
+    assert.deepEqual(problems, []);
+    await close();
+  });
+});
+
+// Everything the laboratory shows of its bar, as text to compare: the
+// controls, the curve, the readings, the picture and its readouts, the
+// report, the printed texts and the data out.
+async function everyPart(page) {
+  const drawn = {};
+  for (const selector of [
+    "#controls",
+    "#lab-plot",
+    "#lab-readings",
+    "#motion-picture",
+    ".readouts",
+    "#report",
+    "#time-constant-note",
+  ]) {
+    drawn[selector] = await drawnMarkup(page, selector);
+  }
+  for (const selector of [
+    "#motion-state",
+    "#curve-description",
+    "#motion-ends",
+    "#motion-note",
+    "#motion-slowdown",
+    "#print-values",
+    "#print-link",
+  ]) {
+    drawn[selector] = await page.textContent(selector);
+  }
+  drawn.fields = await fieldValues(page);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("[data-action=csv]")]);
+  drawn.data = readFileSync(await download.path(), "utf8");
+  return drawn;
+}
+
+describe("a drag leaves nothing behind", () => {
+  // A slider dragged one move a frame, as a person drags it, then left to
+  // rest, held or let go: within two seconds (the curve's description waits 700 ms), every part of the page is what a
+  // page opened afresh on the bar it ends on shows.
+  const drags = [
+    { input: "rho", moves: 14, letGo: false },
+    { input: "L", moves: 9, letGo: true },
+    { input: "B", moves: 6, letGo: false },
+  ];
+  for (const { input, moves, letGo } of drags) {
+    test(`${input}'s slider dragged ${moves} stops and ${letGo ? "let go" : "held"}: the page as one opened on its bar`, async () => {
+      const viewport = { viewport: { width: 1200, height: 900 } };
+      const fragment = "B=0.5&t=1e-19,3e-19,1";
+      const dragged = await openLab(served, fragment, viewport);
+      await dragged.page.evaluate(
+        async ([key, count, release]) => {
+          const slider = document.querySelector(`#field-${key} + input[type=range]`);
+          for (let i = 0; i < count; ++i) {
+            await new Promise((resolve) => requestAnimationFrame(resolve));
+            slider.value = String(Number(slider.value) - 1);
+            slider.dispatchEvent(new Event("input", { bubbles: true }));
+          }
+          if (release) {
+            slider.dispatchEvent(new Event("change", { bubbles: true }));
+          }
+        },
+        [input, moves, letGo],
+      );
+      const address = await addressOfBar(dragged.page);
+      assert.notEqual(address, fragment);
+      const fresh = await openLab(served, address, viewport);
+      // A fresh page too describes its curve a moment after it is drawn.
+      await fresh.page.waitForFunction(() => document.getElementById("curve-description").textContent !== "");
+      const wanted = await everyPart(fresh.page);
+      let shown = await everyPart(dragged.page);
+      for (const start = Date.now(); Date.now() - start < 2000 && JSON.stringify(shown) !== JSON.stringify(wanted);) {
+        shown = await everyPart(dragged.page);
+      }
+      for (const part of Object.keys(wanted)) {
+        const [a, b] = [String(shown[part]), String(wanted[part])];
+        assert.ok(a === b, `${part}: ${firstDifference(a, b)}`);
+      }
+      assert.deepEqual([...dragged.problems, ...fresh.problems], []);
+      await fresh.close();
+      await dragged.close();
+    });
+  }
+});
+
+describe("the laboratory honest about its model", () => {
+  test("a value outside physical sense is taken as the console takes it, with one line beside its field", async () => {
+    for (const [values, warned] of [
+      [["0.5", "10", "2", "1.7e-8", "0.01"], {}],
+      [["0.5", "10", "-2", "-1.7e-8", "0"], { L: /lunghezza nulla o negativa/, rho: /resistività nulla/, r: /raggio/ }],
+      [["0.5", "3e8", "0", "1e-9", "0.01"], { v: /velocità della luce/, L: /lunghezza/, rho: /Nessun conduttore/ }],
+      [["0.5", "-299792458", "2", "1.59e-8", "0.01"], { v: /velocità della luce/ }],
+    ]) {
+      const [B, v, L, rho, r] = values;
+      const { page, problems, close } = await openLab(served, `B=${B}&v=${v}&L=${L}&rho=${rho}&r=${r}`);
+      const warnings = await page.$$eval("[data-warning-for]", (lines) =>
+        Object.fromEntries(
+          lines.filter((line) => line.textContent !== "").map((line) => [line.dataset.warningFor, line.textContent]),
+        ),
+      );
+      assert.deepEqual(Object.keys(warnings).sort(), Object.keys(warned).sort(), values.join(" "));
+      for (const [key, pattern] of Object.entries(warned)) {
+        assert.match(warnings[key], pattern);
+        assert.match(warnings[key], /il valore è usato lo stesso, come alla console\.$/);
+      }
+      // Taken all the same: the report is the console's.
+      const expected = consoleReport(consoleOutput(values, [])).quantities;
+      const shown = await shownQuantities(page);
+      for (const quantity of reportQuantities) {
+        assert.equal(shown[quantity], expected[quantity], `${values.join(" ")}: ${quantity}`);
+      }
+      assert.equal(await page.locator("#controls [aria-invalid=true]").count(), 0);
+      assert.deepEqual(problems, []);
+      await close();
+    }
+  });
+
+  test("the model's limits in the report and the guide; a negative factor in brackets; reached is 4.6 τ", async () => {
+    const { page, problems, close } = await openLab(served, "B=0.5&v=-0.8&L=2&rho=1.7e-8&r=0.01");
+    const limits = await page.textContent("#report [data-note=model-limits]");
+    assert.match(limits, /condensatore piano, con il campo solo dentro la sbarra/);
+    assert.match(limits, /molto più grande: la carica reale è più lenta/);
+    assert.match(limits, /rilassamento della carica.*tempo tra due urti/);
+    const femmax = await page.$eval("#report dd:has([data-quantity=femmax])", (row) =>
+      row.innerText.replace(/\s+/g, ""),
+    );
+    assert.match(femmax, /=2×\(−0\.8\)×0\.5=/);
+    const reached = await page.textContent("#report dd:has([data-quantity=timeToDdpMax]) .mark-reading");
+    assert.match(
+      reached,
+      /per convenzione, la si considera raggiunta\. La colonna «pari a femmax nel calcolo» .* verso 17 τ/,
+    );
+    assert.equal(await page.textContent("#lab-readings thead th:last-child"), "pari a femmax nel calcolo");
+    await page.click("[data-action=guide]");
+    const guide = await page.textContent("#guide [data-note=model-limits]");
+    assert.match(guide, /condensatore piano.*molto più grande: la carica reale è più lenta/);
+    assert.match(guide, /tempo di rilassamento della carica.*circa 10⁻¹⁴ s.*smette di valere/);
+    assert.match(await page.textContent("#guide"), /«Raggiunta» ha un solo significato: .*4\.6 τ.*99 %/);
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+  test("hidden results leave the formulas, no value and no lone =, and say where they were", async () => {
+    const { page, problems, close } = await openLab(served, "B=0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=1e-19");
+    await page.click("[data-action=hide-results]");
+    const seen = await page.$eval("#view-lab", (view) => view.innerText);
+    for (const part of ["#report", "#time-constant-note", ".readouts", ".lab-curve"]) {
+      // The 4.6 of t = 4.6 R C is the formula's own.
+      const text = await page.$eval(part, (element) =>
+        element.innerText.replace(/\s+/g, " ").replace("= 4.6 ⁢", "= ⁢"),
+      );
+      assert.doesNotMatch(text, /=\s*[-−(]?\d/, part);
+      assert.doesNotMatch(text, /=\s*(risultati|$|\(|:)/, part);
+      assert.match(text, /risultati nascosti/, part);
+    }
+    // The formulas stay; E, the slowdown and the strip's time go.
+    const formulas = await page.$$eval("#report .formula", (shown) =>
+      shown.map((formula) => formula.checkVisibility() && formula.textContent.replace(/\u2062/g, "")),
+    );
+    assert.deepEqual(formulas, ["A=πr2", "R=ρLA", "femmax=LvB", "C=EAε0femmax", "d=vt", "t=4.6RC", "τ=RC"]);
+    assert.doesNotMatch(seen, /V\/m|volte più lentamente|\d V\b/);
+    const strip = () => page.$eval("#motion-scales", (scales) => scales.innerText);
+    assert.match(await strip(), /^S ∝ t: la striscia intera a t \(risultati nascosti\)\. La lunghezza/);
+    await page.click("[data-action=hide-results]");
+    assert.match(await page.$eval("#report", (report) => report.innerText), /= 10 V/);
+    assert.match(await strip(), /^S ∝ t: la striscia intera a t = 7\.61621e-19 s\. La lunghezza/);
     assert.deepEqual(problems, []);
     await close();
   });
@@ -244,7 +443,7 @@ describe("the address carries the bar", () => {
     assert.match(await refusal("r"), /^quendravo: "abc" non e' un numero valido/);
     for (const key of ["B", "rho", "r"]) {
       assert.equal(await page.getAttribute(`[name=${key}]`, "aria-invalid"), "true", key);
-      assert.equal(await page.getAttribute(`[name=${key}]`, "aria-describedby"), `refusal-${key}`);
+      assert.equal(await page.getAttribute(`[name=${key}]`, "aria-describedby"), `refusal-${key} warning-${key}`);
     }
     assert.deepEqual(await fieldValues(page), { B: "0.5", v: "10", L: "2", rho: "1.7e-8", r: "0.01" });
     assert.equal((await shownQuantities(page)).femmax, "10");

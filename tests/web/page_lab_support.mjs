@@ -28,9 +28,11 @@ export function waitForLab(page) {
   });
 }
 
+// Each readout's digits, as the program wrote them: its data-value (a value without meaning is
+// shown in words).
 export function shownQuantities(page) {
   return page.$$eval("[data-quantity]", (elements) =>
-    Object.fromEntries(elements.map((element) => [element.dataset.quantity, element.textContent])),
+    Object.fromEntries(elements.map((element) => [element.dataset.quantity, element.dataset.value])),
   );
 }
 
@@ -39,7 +41,7 @@ export function shownReadings(page) {
     elements.map((element) => ({
       instant: element.dataset.instant,
       clamped: element.dataset.clamped,
-      ddp: element.textContent,
+      ddp: element.dataset.value,
     })),
   );
 }

@@ -180,7 +180,7 @@ describe("class codes a teacher may paste", () => {
 describe("the parts as Moodle grades them", () => {
   test("right answer first, each named mistake at 0 % with the page's words, then «Non corretto»", async () => {
     const { page, problems, close } = await openPage(served);
-    await makeSet(page, "4B", { instants: "1τ, 4.6τ", variants: 2 });
+    await makeSet(page, "4B", { instants: "1τ; 4.6τ", variants: 2 });
     const file = await moodleFile(page, "mistakes");
     const read = await readMoodle(page, file);
     const key = await page.$$eval("tr[data-variant]", (rows) =>

@@ -388,3 +388,116 @@ describe("the page left open", () => {
     await close();
   });
 });
+
+describe("a class's data, however much of it", () => {
+  // A student's link of variant `number` of 40 asking femmax and the ddp at `count` instants.
+  const exerciseLink = (count, number) =>
+    `${served.origin}/#esercizio=4B&variante=${number}&chiedi=femmax&istanti=${encodeURIComponent(
+      Array.from({ length: count }, (_, i) => `${(i + 1) / 10}τ`).join(","),
+    ).replaceAll("%2C", ",")}&materiale=tutti&tolleranza=1`;
+
+  test("Verifica of 100 instants, variant 40: every answer judged in under 100 ms", async () => {
+    const { page, problems, close } = await openPage(served, exerciseLink(100, 40));
+    await page.waitForSelector("[name=answer-ddp-100]");
+    const times = [];
+    for (let i = 0; i < 5; ++i) {
+      times.push(
+        await page.evaluate(() => {
+          for (const field of document.querySelectorAll(".exercise-answers input")) {
+            field.value = "1.5 V";
+          }
+          const start = performance.now();
+          document.querySelector("[data-action=check]").click();
+          return performance.now() - start;
+        }),
+      );
+    }
+    measured.checkMillisWith100Instants = times;
+    assert.equal(await page.locator("[data-verdict]").count(), 101);
+    const median = [...times].sort((a, b) => a - b)[2];
+    assert.ok(median < 100, `${times.join(", ")} ms`);
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+  test("a link of 5,000 instants opens as fast as one of 1, with the first 100 asked and a note of the rest", async () => {
+    // From the address to the answers' fields, the page's own start included in both.
+    const opened = async (count) => {
+      const start = Date.now();
+      const one = await openPage(served, exerciseLink(count, 40));
+      await one.page.waitForSelector("[name=answer-femmax]");
+      return { ...one, took: Date.now() - start };
+    };
+    const single = await opened(1);
+    const many = await opened(5000);
+    measured.openMillisWith1Instant = single.took;
+    measured.openMillisWith5000Instants = many.took;
+    assert.equal(await many.page.locator(".exercise-answers input").count(), 101);
+    assert.match(
+      await many.page.textContent("#view-exercises"),
+      /Il link contiene 5000 istanti: si leggono solo i primi 100/,
+    );
+    assert.ok(many.took < single.took + 500, `${many.took} ms, against ${single.took} ms for one instant`);
+    assert.deepEqual([...single.problems, ...many.problems], []);
+    await single.close();
+    await many.close();
+  });
+
+  test("a set made from a folder with no address: the key, the sheets and the Moodle file, no link on the sheets", async () => {
+    const address = pathToFileURL(path.join(path.resolve(pageDir), "quendravo.html")).href;
+    const { page, problems, close } = await openPage(served, address);
+    await page.click("#tab-exercises");
+    await page.waitForFunction(() => document.querySelectorAll("[name=material] option").length > 1);
+    await page.fill("[name=classCode]", "4B");
+    await page.fill("[name=variants]", "2");
+    await page.click("[data-action=make]");
+    assert.equal(await page.locator("tr[data-variant]").count(), 2);
+    assert.equal(await page.locator("[data-sheet]").count(), 2);
+    assert.equal(await page.locator(".sheet-link").count(), 0);
+    assert.equal(await page.isDisabled("[data-action=moodle]"), false);
+    assert.equal(await page.isDisabled("[data-action=print-sheets]"), false);
+    assert.equal(await page.isDisabled("[data-action=copy-links]"), true);
+    // With an address typed, the sheets carry the students' links.
+    await page.fill("[name=base]", "https://scuola.example/quendravo/");
+    await page.click("[data-action=make]");
+    assert.deepEqual(
+      (await page.$$eval(".sheet-link", (links) => links.map((link) => link.textContent))).map(
+        (link) => link.split("#")[0],
+      ),
+      ["https://scuola.example/quendravo/", "https://scuola.example/quendravo/"],
+    );
+    assert.deepEqual(problems, []);
+    await close();
+  });
+});
+
+describe("a thousand readings in the Dialogo", () => {
+  test("one pasted line of 1,000 instants: each reading drawn and listed, all within 2 s", async () => {
+    const { page, problems, close } = await openPage(served);
+    for (const value of ["0.5", "10", "2", "1.7e-8", "0.01"]) {
+      await page.fill("#line", value);
+      await page.press("#line", "Enter");
+    }
+    await page.waitForSelector("#plot polyline.curve-line");
+    const line = `${instants(1000)
+      .map((instant) => `s ${instant}`)
+      .join(" ")} n`;
+    await page.fill("#line", line);
+    const start = Date.now();
+    await page.press("#line", "Enter");
+    await page.waitForFunction(
+      () => document.getElementById("status").textContent.startsWith("Premere un tasto"),
+      null,
+      {
+        timeout: 60000,
+      },
+    );
+    const took = Date.now() - start;
+    measured.dialogueMillisFor1000Readings = took;
+    assert.equal(await page.locator("#plot circle.reading").count(), 1000);
+    assert.equal(await page.locator("#plot ol.readings li").count(), 1000);
+    assert.ok(took < 2000, `${took} ms`);
+    assert.deepEqual(problems, []);
+    await close();
+  });
+});

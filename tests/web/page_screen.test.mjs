@@ -263,3 +263,139 @@ describe("the page's screens and its print", () => {
     await close();
   });
 });
+
+// Every text of the curve and of the bar's picture, its size on screen: its
+// font's size times the scale its picture is drawn at.
+function drawnTextSizes(page) {
+  return page.$$eval("#lab-plot svg text, [data-picture] text", (labels) =>
+    labels.map((label) => {
+      const picture = label.ownerSVGElement;
+      const scale = picture.getBoundingClientRect().width / picture.viewBox.baseVal.width;
+      return { text: label.textContent, size: parseFloat(getComputedStyle(label).fontSize) * scale };
+    }),
+  );
+}
+
+// The curve's texts that a mark's dashed line runs through, and the readings'
+// numbers that stand nearer another reading's point than their own.
+function misplacedLabels(page) {
+  return page.evaluate(() => {
+    const picture = document.querySelector("#lab-plot svg");
+    const lines = [...picture.querySelectorAll("line.reference")].map((line) =>
+      ["x1", "y1", "x2", "y2"].map((key) => Number(line.getAttribute(key))),
+    );
+    const texts = [...picture.querySelectorAll("text")].map((text) => ({
+      text: text.textContent,
+      box: text.getBBox(),
+    }));
+    const crossed = texts
+      .filter(({ box }) =>
+        lines.some(([x1, y1, x2, y2]) =>
+          x1 === x2
+            ? box.x < x1 && x1 < box.x + box.width && Math.min(y1, y2) < box.y + box.height && box.y < Math.max(y1, y2)
+            : box.y < y1 && y1 < box.y + box.height && Math.min(x1, x2) < box.x + box.width && box.x < Math.max(x1, x2),
+        ),
+      )
+      .map(({ text }) => text);
+    const points = [...picture.querySelectorAll("circle.reading")].map((point) => [
+      Number(point.getAttribute("cx")),
+      Number(point.getAttribute("cy")),
+    ]);
+    const numbers = [...picture.querySelectorAll("g[clip-path] > text")].map((text) => ({
+      text: text.textContent,
+      box: text.getBBox(),
+    }));
+    const strays = numbers
+      .filter(({ text }) => /^\d+$/.test(text))
+      .filter(({ text, box }) => {
+        const [mx, my] = [box.x + box.width / 2, box.y + box.height / 2];
+        const distance = ([px, py]) => Math.hypot(mx - px, my - py);
+        const own = distance(points[Number(text) - 1]);
+        return points.some((point) => distance(point) < own - 0.5);
+      })
+      .map(({ text }) => text);
+    return { crossed, strays };
+  });
+}
+
+describe("the projector at a classroom's screens", () => {
+  const projectors = [
+    { width: 1024, height: 768 },
+    { width: 1280, height: 720 },
+    { width: 1920, height: 1080 },
+  ];
+  // Readings close together on the rise, one near femmax; a reversed bar; a short bar and a long one.
+  const bars = [
+    "B=0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=1e-19,1.6e-19,7e-19",
+    "B=-0.5&v=10&L=2&rho=1.7e-8&r=0.01&t=0,1e-19,2e-19,6.9e-19",
+    "B=0.5&v=10&L=0.1&rho=1.7e-8&r=0.01&t=3e-19",
+    "B=0.5&v=-10&L=10&rho=2.8e-8&r=0.001&t=5e-20,6e-20",
+  ];
+  for (const viewport of projectors) {
+    test(`at ${viewport.width} × ${viewport.height}: every text at least 20 px, none crossed by a dashed line, each reading's number by its point, the values, the curve and the picture on the first screen`, async () => {
+      for (const bar of bars) {
+        const { page, problems, close } = await openLab(served, `${bar}&proiettore=1`, { viewport });
+        await nextFrame(page);
+        const small = (await drawnTextSizes(page)).filter(({ size }) => size < 20);
+        assert.deepEqual(small, [], bar);
+        assert.deepEqual(await misplacedLabels(page), { crossed: [], strays: [] }, bar);
+        const placed = await boxesOnScreen(page, ["#controls", "#lab-plot svg", "[data-picture]"]);
+        assert.deepEqual(
+          placed.filter((place) => !place.inside),
+          [],
+          bar,
+        );
+        assert.deepEqual(await crowdedLabels(page), { overlapping: [], outside: [] }, bar);
+        assert.deepEqual(await marksOnLabels(page), [], bar);
+        if (bar === bars[0]) {
+          await page.screenshot({ path: path.join(outputDir, `screen_projector_${viewport.width}.png`) });
+        }
+        assert.deepEqual(problems, []);
+        await close();
+      }
+    });
+  }
+
+  test("on a laptop and a phone too, no dashed line through a mark's label and each reading's number by its point", async () => {
+    for (const options of [laptop, phone]) {
+      for (const bar of bars) {
+        const { page, close } = await openLab(served, bar, options);
+        await nextFrame(page);
+        assert.deepEqual(await misplacedLabels(page), { crossed: [], strays: [] }, bar);
+        await close();
+      }
+    }
+    // On fixed axes a smaller femmax's line runs where the time lines' labels
+    // stood, and a larger one's past the top: neither runs through a label.
+    const { page, close } = await openLab(served, `${bars[0]}&proiettore=1`, {
+      viewport: { width: 1280, height: 720 },
+    });
+    await page.check("[name=fixedAxes]");
+    for (const speed of ["2", "0.5", "12"]) {
+      await page.fill("[name=v]", speed);
+      await page.press("[name=v]", "Enter");
+      await nextFrame(page);
+      assert.deepEqual(await misplacedLabels(page), { crossed: [], strays: [] }, `v = ${speed} on fixed axes`);
+    }
+    await close();
+  });
+
+  test("the bar drawn 0.1, 1 and 10 m long is told apart at a glance, and the picture says its scale", async () => {
+    const { page, problems, close } = await openLab(served, "B=0.5&v=10&L=0.1&rho=1.7e-8&r=0.01", laptop);
+    const heights = [];
+    for (const length of ["0.1", "1", "10"]) {
+      await page.fill("[name=L]", length);
+      await page.press("[name=L]", "Enter");
+      await page.waitForFunction(
+        (written) => document.querySelector("[data-picture]").textContent.includes(`L = ${written} m`),
+        length,
+      );
+      await nextFrame(page);
+      heights.push((await marksAndBar(page)).bar.height);
+    }
+    assert.ok(heights[1] - heights[0] > 25 && heights[2] - heights[1] > 25, `bars of ${heights.join(", ")} px`);
+    assert.match(await page.textContent("#motion-scales"), /scala logaritmica/);
+    assert.deepEqual(problems, []);
+    await close();
+  });
+});

@@ -255,7 +255,10 @@ describe("a student's link", () => {
     const { lab } = startedLab();
     assert.equal(lab.adoptExercise("#B=2"), false);
     assert.equal(lab.state.exercise, null);
-    assert.equal(lab.adoptExercise("#esercizio=4B&variante=2&materiale=piombo"), false, "a material not offered");
+    // A student's link whose material is not offered is the student's still, with no variant.
+    assert.equal(lab.adoptExercise("#esercizio=4B&variante=2&materiale=piombo"), true, "a material not offered");
+    assert.equal(lab.state.exercise, null);
+    assert.equal(lab.state.exerciseFault, "materiale");
     assert.equal(lab.adoptExercise("#esercizio=4B&variante=2&materiale=rame"), true);
     assert.deepEqual(lab.state.exercise, {
       settings: { code: "4B", material: 0, reversals: 0, instants: "", asked: [], tolerance: 1 },

@@ -10,6 +10,8 @@ import { describe, test } from "node:test";
 import {
   barLink,
   exerciseLink,
+  exerciseLinkRead,
+  namesExercise,
   projectorIn,
   readBarLink,
   readExerciseLink,
@@ -80,7 +82,11 @@ describe("a student's link as the README states it", () => {
       needed.filter((key) => key in exerciseLink),
       Object.keys(exerciseLink).filter((key) => exerciseLink[key].fallback === null),
     );
-    assert.equal(Number(said(/`variante` \(a whole number from (\d+)\)/)[1]), exerciseLink.variante.limits.least);
+    const [, least, most] = said(/`variante` \(a whole number from (\d+) to (\d+), in decimal digits\)/);
+    assert.deepEqual(
+      [Number(least), Number(most)],
+      [exerciseLink.variante.limits.least, exerciseLink.variante.limits.most],
+    );
     assert.equal(said(/`materiale` \(a name in the list, or `(\w+)` for any\)/)[1], exerciseLink.materiale.limits.any);
     for (const left of ["esercizio", "variante", "materiale"]) {
       const full = new Map([
@@ -137,5 +143,30 @@ describe("a student's link as the README states it", () => {
       writeExerciseLink(read.settings, 2, materials),
       `#esercizio=4B&variante=2&materiale=tutti&tolleranza=${fallback}`,
     );
+  });
+});
+
+describe("a student's broken link", () => {
+  const materials = ["argento", "rame"];
+  test("each value not taken is named, the variant read in decimal digits alone", () => {
+    const cases = [
+      ["esercizio=4B&variante=3&materiale=rame", ""],
+      ["esercizio=4B&variante=40&materiale=tutti", ""],
+      ["variante=3&materiale=rame", "esercizio"],
+      ["esercizio=4B&variante=3", "materiale"],
+      ["esercizio=4B&variante=3&materiale=ramee", "materiale"],
+      ["esercizio=4B&variante=3&materiale=rame&tolleranza=2", "tolleranza"],
+      ...["0", "41", "0x5", "0b11", "4294967297", "1e1", "+3", " 3", "3.0", "", "٣"].map((number) => [
+        `esercizio=4B&variante=${encodeURIComponent(number)}&materiale=rame`,
+        "variante",
+      ]),
+    ];
+    for (const [link, fault] of cases) {
+      const read = exerciseLinkRead(`#${link}`, materials);
+      assert.equal(read.fault, fault, link);
+      assert.equal(read.exercise === null, fault !== "", link);
+      assert.equal(namesExercise(`#${link}`), link.includes("esercizio="), link);
+    }
+    assert.equal(exerciseLinkRead("#esercizio=4B&variante=07&materiale=rame", materials).exercise?.number, 7);
   });
 });

@@ -1,16 +1,13 @@
 #include "page/data_table.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "numbers/number_text.hpp"
-#include "page/rails_records.hpp"
 
 namespace quendravo::page {
 
@@ -62,15 +59,6 @@ void splitWords(const std::string_view lines, const std::span<std::string_view* 
         *each = lines.substr(start, end - start);
         start = end + 1;
     }
-}
-
-// One reading or point of the bar on rails: the instant, the speed, the
-// current, the distance and the energies then.
-void appendRailsReading(std::string& table, const RailsQuantities& rails, const float instant) {
-    const RailsEnergies energies = railsEnergiesAt(rails, instant);
-    appendRow(table, {number(instant), number(railsSpeedAt(rails, instant)), number(railsCurrentAt(rails, instant)),
-                      number(railsDistanceAt(rails, instant)), number(energies.kinetic), number(energies.heatResistor),
-                      number(energies.heatBar)});
 }
 
 }  // namespace
@@ -136,76 +124,6 @@ std::string dataTable(const BarInputs& inputs, const std::span<const float> inst
         const float instant = snapped(modelInstant);
         const float ddp = ddpAt(bar, instant).value;
         appendRow(table, {number(instant), number(ddp), number(percentOfFemmax(ddp, bar.femmax))});
-    }
-    return table;
-}
-
-RailsTableWords railsTableWordsFrom(const std::string_view lines) {
-    RailsTableWords table;
-    const std::array heads{&table.quantity, &table.value,        &table.unit,    &table.readings,
-                           &table.instant,  &table.speed,        &table.current, &table.distance,
-                           &table.kinetic,  &table.heatResistor, &table.heatBar, &table.curve};
-    std::array<std::string_view*, heads.size() + kRailsRows> words{};
-    std::copy(heads.begin(), heads.end(), words.begin());
-    std::transform(table.rowNames.begin(), table.rowNames.end(), words.begin() + heads.size(),
-                   [](std::string_view& each) { return &each; });
-    splitWords(lines, words);
-    return table;
-}
-
-std::string railsDataTable(const RailsInputs& inputs, const std::span<const float> instants,
-                           const RailsTableWords& words) {
-    const RailsQuantities rails = computeRailsQuantities(inputs);
-    const BarInputs& bar = inputs.bar;
-    const std::array<std::pair<float, std::string_view>, kRailsRows> rows{{
-        {bar.magneticField, "T"},
-        {bar.speed, "m/s"},
-        {bar.length, "m"},
-        {bar.resistivity, "\u03a9\u00b7m"},
-        {bar.radius, "m"},
-        {inputs.externalResistance, "\u03a9"},
-        {inputs.pullingForce, "N"},
-        {inputs.density, "kg/m\u00b3"},
-        {rails.mass, "kg"},
-        {rails.bar.resistance, "\u03a9"},
-        {rails.totalResistance, "\u03a9"},
-        {rails.mechanicalTime, "s"},
-        {rails.terminalSpeed, "m/s"},
-        {rails.current, "A"},
-        {rails.brakingForce, "N"},
-        {rails.power, "W"},
-        {rails.resistorVoltage, "V"},
-        {rails.stoppingDistance, "m"},
-        {rails.charge, "C"},
-        {rails.heat, "J"},
-    }};
-    std::string table(kByteOrderMark);
-    appendRow(table, {words.quantity, words.value, words.unit});
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        appendRow(table, {words.rowNames.at(i), number(rows.at(i).first), rows.at(i).second});
-    }
-    const auto appendHeads = [&table, &words]() {
-        appendRow(table, {words.instant, words.speed, words.current, words.distance, words.kinetic, words.heatResistor,
-                          words.heatBar});
-    };
-    table += kLineEnd;
-    appendRow(table, {words.readings});
-    appendHeads();
-    for (const float instant : instants) {
-        appendRailsReading(table, rails, instant);
-    }
-    const float end = rails.mechanicalTime * kRailsCurveSpan;
-    if (!std::isfinite(end) || !(end > 0.0F)) {
-        return table;
-    }
-    table += kLineEnd;
-    appendRow(table, {words.curve});
-    appendHeads();
-    // As the isolated bar's, each instant snapped to its written form, so
-    // that its row is what that instant, read back from the table, gives.
-    for (std::size_t i = 0; i < kCurvePoints; ++i) {
-        const double share = static_cast<double>(i) / static_cast<double>(kCurvePoints - 1);
-        appendRailsReading(table, rails, snapped(static_cast<float>(static_cast<double>(end) * share)));
     }
     return table;
 }

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "model/bar_model.hpp"
-#include "model/rails_model.hpp"
 
 namespace quendravo::page {
 
@@ -50,32 +49,5 @@ std::string withDecimalComma(std::string_view written);
 // the model's, written by the program's writer; every instant reads back as
 // itself. A bar with no curve has no curve's rows.
 std::string dataTable(const BarInputs& inputs, std::span<const float> instants, const DataTableWords& words);
-
-// The words of the bar on rails' table: its headings, then the names of its
-// rows of quantities, in the order railsDataTable writes them (kRailsRows).
-inline constexpr std::size_t kRailsRows = 20;
-
-struct RailsTableWords {
-    std::string_view quantity;
-    std::string_view value;
-    std::string_view unit;
-    std::string_view readings;
-    std::string_view instant;
-    std::string_view speed;
-    std::string_view current;
-    std::string_view distance;
-    std::string_view kinetic;
-    std::string_view heatResistor;
-    std::string_view heatBar;
-    std::string_view curve;
-    std::array<std::string_view, kRailsRows> rowNames;
-};
-
-RailsTableWords railsTableWordsFrom(std::string_view lines);
-
-// The bar on rails as a spreadsheet opens it, as dataTable writes the
-// isolated bar: its inputs and quantities, its readings at `instants` (the
-// speed, the current, the distance and the energies) and its curves.
-std::string railsDataTable(const RailsInputs& inputs, std::span<const float> instants, const RailsTableWords& words);
 
 }  // namespace quendravo::page

@@ -9,7 +9,6 @@
 #include "exercises/materials.hpp"
 #include "numbers/number_text.hpp"
 #include "page/bar_records.hpp"
-#include "page/data_table.hpp"
 #include "page/json_record.hpp"
 
 namespace quendravo::page {
@@ -60,7 +59,8 @@ float percentOfWay(const float start, const float value, const float toward) {
 // The model's value at an instant: railsSpeedAt or railsCurrentAt.
 using ValueAt = float (*)(const RailsQuantities&, float);
 
-std::string railsCurveRecord(const RailsQuantities& rails, const float scale, const ValueAt valueAt) {
+// Kept out of line: called for both curves, one copy is a third of a kilobyte less on the page.
+[[gnu::noinline]] std::string railsCurveRecord(const RailsQuantities& rails, const float scale, const ValueAt valueAt) {
     const auto at = [&rails, valueAt](const float instant) { return valueAt(rails, instant); };
     if (!hasRailsCurves(rails) || !std::isfinite(scale) || scale == 0.0F) {
         return "null";
@@ -150,12 +150,10 @@ std::string railsReportRecord(const RailsInputs& inputs) {
         NamedValue{"totalResistance", rails.totalResistance},
         NamedValue{"mechanicalTime", rails.mechanicalTime},
         NamedValue{"terminalSpeed", rails.terminalSpeed},
-        NamedValue{"startAcceleration", rails.startAcceleration},
         NamedValue{"speed", rails.speed},
         NamedValue{"emf", rails.emf},
         NamedValue{"current", rails.current},
         NamedValue{"brakingForce", rails.brakingForce},
-        NamedValue{"pushingForce", rails.pushingForce},
         NamedValue{"power", rails.power},
         NamedValue{"resistorPower", rails.resistorPower},
         NamedValue{"barPower", rails.barPower},
@@ -204,14 +202,6 @@ std::string railsMomentRecord(const RailsInputs& inputs, const float time) {
         JsonMember{"quantities", quantitiesRecord(moment)},
         JsonMember{"energies", energiesRecord(railsEnergiesAt(rails, instant))},
         JsonMember{"sense", jsonString(senseName(currentSenseOf(current)))},
-    };
-    return jsonRecord(members);
-}
-
-std::string railsDataTableRecord(const RailsInputs& inputs, const std::span<const float> instants,
-                                 const std::string_view words) {
-    const std::array members{
-        JsonMember{"text", jsonString(railsDataTable(inputs, instants, railsTableWordsFrom(words)))},
     };
     return jsonRecord(members);
 }

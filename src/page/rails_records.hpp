@@ -42,8 +42,4 @@ std::string railsEvaluationRecord(const RailsInputs& inputs);
 // distance covered and the energies then, and which way the current goes.
 std::string railsMomentRecord(const RailsInputs& inputs, float time);
 
-// Its data as a spreadsheet opens it: the inputs, the report, its readings
-// at `instants` and its curves, under the page's words, one a line.
-std::string railsDataTableRecord(const RailsInputs& inputs, std::span<const float> instants, std::string_view words);
-
 }  // namespace quendravo::page

@@ -237,15 +237,6 @@ export async function startLabProgram() {
       module._free(at);
       return text;
     },
-    railsDataTable(rails, instants, words) {
-      const at = module._malloc(4 * instants.length + 4);
-      new Float32Array(module.HEAPU8.buffer, at, instants.length).set(instants);
-      const { text } = withText(words.join("\n"), (wordsAt, length) =>
-        module._quendravo_lab_rails_csv(...railsValues(rails), at, instants.length, wordsAt, length),
-      );
-      module._free(at);
-      return text;
-    },
     railsEvaluate(rails) {
       const record = taken(module, module._quendravo_lab_rails_evaluate(...railsValues(rails)));
       const { speed, current } = record.curves;
@@ -279,8 +270,6 @@ export async function startLabProgram() {
  *   the slider's position nearest to a value
  * @property {(bar: Bar, instants: number[], words: string[]) => string} dataTable
  *   the bar's inputs, readings and curve as a spreadsheet opens them
- * @property {(rails: Rails, instants: number[], words: string[]) => string} railsDataTable
- *   the bar on rails' inputs, report, readings and curves as a spreadsheet opens them
  * @property {(rails: Rails) => RailsEvaluation} railsEvaluate the bar on rails' report and curves
  * @property {(rails: Rails, time: number) => RailsMoment} railsMomentAt the bar on rails at one time
  * @property {(value: number) => Read} snap the value nearest whose written form reads back as itself

@@ -23,10 +23,10 @@ export function controlsView(lab, copyLink) {
   let stops = defaultStops;
   const printValues = byId("print-values");
   const copyStatus = byId("copy-status");
-  const controls = [
-    ...inputs.map((input) => buildControl(input, box)),
-    ...railsInputs.map((input) => buildControl(input, byId("rails-controls"))),
-  ];
+  const controls = inputs.map((input) => buildControl(input, box));
+  // The rails' resistor and pull, made when the bar is first put on rails: the isolated bar's
+  // laboratory is as it was until then.
+  let railsBuilt = false;
   const later = catchUpLater(lab);
   // Let go, the speed is the one the bar starts with; pulled, from rest, it is not used.
   const speedLabel = /** @type {HTMLLabelElement} */ (box.querySelector("label[for=field-v]"));
@@ -136,6 +136,10 @@ export function controlsView(lab, copyLink) {
       for (const { input, slider } of controls) {
         slider.max = String((input.high - input.low) * stops);
       }
+    }
+    if (!railsBuilt && state.circuit !== "isolated") {
+      railsBuilt = true;
+      controls.push(...railsInputs.map((input) => buildControl(input, byId("rails-controls"))));
     }
     const warnings = state.shown?.sense.warnings ?? {};
     for (const control of controls) {

@@ -157,19 +157,6 @@ char* quendravo_lab_rails_moment(const float magneticField, const float speed, c
         page::railsMomentRecord(web::exports::railsOf(bar, externalResistance, pullingForce, regime), time));
 }
 
-// The bar on rails' data as a spreadsheet opens it, as quendravo_lab_csv.
-char* quendravo_lab_rails_csv(const float magneticField, const float speed, const float length, const float resistivity,
-                              const float radius, const float externalResistance, const float pullingForce,
-                              const int regime, const float* const instants, const int count, const char* const words,
-                              const int wordsLength) {
-    using namespace quendravo;
-    const BarInputs bar = web::exports::barOf(magneticField, speed, length, resistivity, radius);
-    const std::span<const float> asked(instants, static_cast<std::size_t>(std::max(count, 0)));
-    return web::exports::handedOver(
-        page::railsDataTableRecord(web::exports::railsOf(bar, externalResistance, pullingForce, regime), asked,
-                                   web::exports::textOf(words, wordsLength)));
-}
-
 // The keys of the quantities an exercise may ask, for the teacher's choice.
 char* quendravo_exercises_askable() {
     using namespace quendravo;

@@ -658,17 +658,6 @@ export function createLab(address = "") {
       const instants = (state.shown?.readings ?? []).map((reading) => reading.instant.value);
       return program().dataTable(barOf(state), instants, words);
     },
-    /**
-     * The bar on rails' inputs, readings and curves as a spreadsheet opens them, with these words.
-     * @param {string[]} words
-     */
-    railsDataTable(words) {
-      return program().railsDataTable(
-        railsOf(state),
-        state.instants.map((instant) => instant.value),
-        words,
-      );
-    },
     /** The isolated bar, or the bar on rails and how it moves. */
     /** @param {Circuit} circuit */
     chooseCircuit(circuit) {

@@ -26,10 +26,9 @@ interface QuendravoModule {
   _quendravo_exercises_variant(...args: number[]): number;
   _quendravo_exercises_judge(...args: number[]): number;
   // The bar on rails: the five values, R_ext, F0 and the regime's index (pushed, let go, pulled),
-  // then the time, or the instants, their count, the words and their count of bytes.
+  // then the time.
   _quendravo_lab_rails_evaluate(...args: number[]): number;
   _quendravo_lab_rails_moment(...args: number[]): number;
-  _quendravo_lab_rails_csv(...args: number[]): number;
   _quendravo_lab_evaluate(
     magneticField: number,
     speed: number,

@@ -190,7 +190,6 @@ export function railsView(lab) {
   const picture = element("div", { class: "rails-picture" });
   const lenz = element("p", { class: "lenz" }, texts.rails.lenz);
   const sense = element("p", { class: "hint", "aria-live": "polite" });
-  const forceSaid = element("p", { class: "visually-hidden" });
   const play = element(
     "button",
     { type: "button", "data-action": "rails-play", "aria-pressed": "false" },
@@ -270,12 +269,12 @@ export function railsView(lab) {
   const addInstant = element("button", { type: "button", "data-action": "rails-instant" }, texts.rails.addInstant);
   const clearInstants = element("button", { type: "button" }, texts.rails.clearInstants);
   const instantRefusal = element("p", { id: "rails-instant-refusal", class: "refusal" });
+  // The refusal's line joins the page with the rails, which the isolated bar's page has not.
   instantEntry.append(
     element("label", { for: "rails-instant" }, texts.rails.instant),
     instantField,
     addInstant,
     clearInstants,
-    instantRefusal,
   );
   const typeInstant = () => {
     if (lab.typeInstant(instantField.value).accepted) {
@@ -305,13 +304,11 @@ export function railsView(lab) {
   const report = element("dl", { class: "rails-report" });
   const drawReport = railsReportList(report, true);
 
-  // Before the data's button, which the page has in place.
-  section.prepend(
+  section.append(
     title,
     picture,
     lenz,
     sense,
-    forceSaid,
     motion,
     readouts,
     span,
@@ -343,7 +340,6 @@ export function railsView(lab) {
       redrawInPlace(drawn.built, drawn.shown, after, svgNamespace);
     }
     setText(sense, texts.rails.senses[moment.sense]);
-    setText(forceSaid, texts.rails.forceSaid(moment.brakingForce.text, moment.current.text));
     setText(readout.time, moment.time.text);
     setText(readout.speed, moment.speed.text);
     setText(readout.current, moment.current.text);
@@ -442,6 +438,9 @@ export function railsView(lab) {
       radio.checked = circuits[i] === state.circuit;
     });
     const rails = onRails(state);
+    if (rails && !instantRefusal.isConnected) {
+      instantEntry.append(instantRefusal);
+    }
     view.dataset.circuit = rails ? "rails" : "isolated";
     section.hidden = !rails;
     const railsControls = byId("rails-controls");

@@ -162,9 +162,6 @@ export const texts = {
     pulling: "F₀",
     speedArrow: "v",
     resistor: "Rₑₓₜ",
-    /** @param {string} force @param {string} current */
-    forceSaid: (force, current) =>
-      `La forza magnetica sulla sbarra vale ${force} N, contro il moto; la corrente vale ${current} A.`,
     speedCurve: "Velocità nel tempo",
     currentCurve: "Corrente nel tempo",
     /** @param {string} power */
@@ -214,10 +211,7 @@ export const texts = {
     readingHeads: ["t (s)", "v (m/s)", "I (A)", "x (m)", "Eₖ (J)", "calore in Rₑₓₜ (J)", "calore nella sbarra (J)"],
     /** @param {string} material @param {string} density @param {boolean} exact */
     densityNote: (material, density, exact) =>
-      exact
-        ? `La massa usa la densità del materiale di questa resistività: ${material}, ${density} kg/m³.`
-        : `La resistività non è quella di un materiale dell'elenco: la massa usa la densità del più vicino, ` +
-          `${material}, ${density} kg/m³.`,
+      `Densità: ${density} kg/m³, ${exact ? "" : "del materiale di resistività più vicina, "}${material}.`,
     // The regime's speed in the report's formulas, and what it is.
     /** @type {Record<string, string>} */
     regimeSpeeds: { pushed: "v", letGo: "v₀", pulled: "vₜ" },
@@ -230,42 +224,6 @@ export const texts = {
     notANumber: "nessun valore: con questi dati la formula non dà un numero.",
     infinite: "valore infinito: nulla frena la sbarra (B L nullo o circuito aperto).",
   },
-  // The bar on rails' data out, in the order the program takes them: the
-  // headings, then the names of its rows of quantities.
-  railsTableWords: [
-    "Grandezza",
-    "Valore",
-    "Unità",
-    "Letture",
-    "Istante t (s)",
-    "Velocità v (m/s)",
-    "Corrente I (A)",
-    "Distanza x (m)",
-    "Energia cinetica (J)",
-    "Calore in Rext (J)",
-    "Calore nella sbarra (J)",
-    "Curve",
-    "Campo magnetico B",
-    "Velocità v",
-    "Lunghezza L",
-    "Resistività ρ",
-    "Raggio r",
-    "Resistenza esterna Rext",
-    "Forza costante F0",
-    "Densità d",
-    "Massa m",
-    "Resistenza della sbarra R",
-    "Resistenza totale Rtot",
-    "Tempo caratteristico τm",
-    "Velocità limite vt",
-    "Corrente I",
-    "Forza frenante F",
-    "Potenza P",
-    "Tensione VR",
-    "Distanza fino a fermarsi",
-    "Carica Q",
-    "Calore",
-  ],
 
   // The bar on rails' quantities, in its report and as an exercise asks them.
   /** @type {Record<string, string>} */
@@ -757,22 +715,18 @@ export const guideTexts = [
   {
     title: "La sbarra sui binari",
     paragraphs: [
-      "Con «Circuito» la stessa sbarra scorre su due binari paralleli, distanti L, chiusi a sinistra dal resistore " +
-        "Rₑₓₜ: la fem B L v fa circolare la corrente I = B L v / Rₜₒₜ, con Rₜₒₜ = R + Rₑₓₜ. " +
-        "La corrente si oppone alla variazione del flusso (legge di Lenz): sulla sbarra agisce la forza " +
-        "magnetica B I L, sempre contro il moto.",
-      "Spinta a velocità costante, la spinta deve dare quella forza, e la potenza P = F v = I² Rₜₒₜ si dissipa " +
-        "in calore, I² Rₑₓₜ nel resistore e I² R nella sbarra. Lasciata andare a v₀, la sbarra rallenta come " +
-        "v₀ e^(−t/τₘ), con τₘ = m Rₜₒₜ / (B L)², percorre ancora v₀ τₘ e l'energia ½ m v₀² diventa tutta calore, " +
-        "diviso tra Rₑₓₜ e R come le resistenze. Tirata da una forza costante F₀, parte da ferma e tende " +
-        "alla velocità limite vₜ = F₀ Rₜₒₜ / (B L)². La massa è m = d A L, con la densità d del materiale.",
-      "I limiti: il modello trascura la resistenza dei binari, l'attrito e l'autoinduzione del circuito. " +
-        "La carica della sbarra stessa (τ = ρ ε₀, circa 10⁻¹⁹ s) è finita molto prima che qualcosa si muova.",
+      "Con «Circuito» la sbarra scorre su due binari chiusi a sinistra da Rₑₓₜ: la fem B L v fa circolare " +
+        "I = B L v / (R + Rₑₓₜ). La corrente si oppone alla variazione del flusso (legge di Lenz): sulla sbarra " +
+        "agisce la forza B I L, contro il moto. Spinta, la potenza I² (R + Rₑₓₜ) diventa calore; lasciata andare, " +
+        "rallenta come v₀ e^(−t/τₘ), τₘ = m (R + Rₑₓₜ) / (B L)², e ½ m v₀² diventa tutta calore; tirata da F₀, " +
+        "tende a vₜ = F₀ (R + Rₑₓₜ) / (B L)². La massa è d A L, con la densità del materiale.",
+      "Il modello trascura la resistenza dei binari, l'attrito e l'autoinduzione; la carica della sbarra " +
+        "(τ = ρ ε₀) è finita molto prima che qualcosa si muova.",
     ],
     questions: [
-      "Raddoppia Rₑₓₜ: come cambiano la corrente, la forza frenante e τₘ?",
-      "Dimezza B: di quanto cambia τₘ? E la distanza percorsa prima di fermarsi?",
-      "Scegli una sbarra più pesante (oro o tungsteno al posto dell'alluminio): che cosa cambia, e che cosa no?",
+      "Raddoppia Rₑₓₜ: come cambiano I, la forza frenante e τₘ?",
+      "Dimezza B: di quanto cambia τₘ? E la distanza fino a fermarsi?",
+      "Oro al posto dell'alluminio, una sbarra più pesante: che cosa cambia, e che cosa no?",
     ],
   },
 ];

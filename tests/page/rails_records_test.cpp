@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "exercises/materials.hpp"
-#include "page/data_table.hpp"
 
 namespace quendravo::page {
 namespace {
@@ -100,21 +99,6 @@ TEST(RailsMomentRecord, LetGoTheEnergiesAddToTheKineticEnergyItStartedWith) {
                           std::stof(textOf(energies, "heatBar"));
         EXPECT_NEAR(sum, start, start * 1e-5F) << time;
     }
-}
-
-TEST(RailsDataTable, InputsReportReadingsAndCurveUnderThePagesWords) {
-    std::string words = "Grandezza\nValore\nUnità\nLetture\nt (s)\nv (m/s)\nI (A)\nx (m)\nEk\nQR\nQb\nCurve";
-    for (std::size_t i = 0; i < kRailsRows; ++i) {
-        words += "\nriga" + std::to_string(i);
-    }
-    const std::array instants{1.0F};
-    const std::string table =
-        railsDataTable(railsInputsOf(kCopperBar, 1, 0, RailsRegime::letGo), instants, railsTableWordsFrom(words));
-    EXPECT_EQ(table.substr(0, 3), "\xef\xbb\xbf");
-    EXPECT_NE(table.find("riga0;0,5;T\r\n"), std::string::npos);
-    EXPECT_NE(table.find("riga5;1;\xce\xa9\r\n"), std::string::npos);
-    EXPECT_NE(table.find("\r\nt (s);v (m/s);I (A);x (m);Ek;QR;Qb\r\n1;"), std::string::npos) << table.substr(0, 900);
-    EXPECT_NE(table.find("\r\nCurve\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -84,12 +84,6 @@ describe("the bar on rails", () => {
     const report = await page.textContent("#lab-rails .rails-report");
     assert.ok(report.includes("8960×0.000314159×2 = 5.62973 kg"), report);
     assert.ok(report.includes("−0.5×9.99892×2 = -9.99892 N"), report);
-    // The data out: the inputs and quantities, then the readings and the curves' rows.
-    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#lab-rails [data-action=csv]")]);
-    const table = readFileSync(await download.path(), "utf8");
-    assert.ok(table.includes("Resistenza esterna Rext;1;Ω\r\n"), table.slice(0, 400));
-    assert.ok(table.includes("Tempo caratteristico τm;5,63034;s\r\n"), table.slice(0, 900));
-    assert.match(table, /\r\nCurve\r\nIstante t \(s\);Velocità v \(m\/s\);/);
     assert.deepEqual(problems, []);
     await close();
   });

@@ -550,6 +550,49 @@ INSTANTIATE_TEST_SUITE_P(Resizes, LineEditingResized,
                                          ResizeCase{20, 200}),
                          resizeName);
 
+// On a terminal that keeps its rows at a resize and cuts them, as xterm
+// does, and tells the cursor's place and its kind when asked: the prompt is
+// drawn again from its own first row, every row above it left as it was,
+// the halved width too, where the cursor's place alone cannot tell xterm
+// from a terminal that wraps its rows again.
+class KeptRowsResized : public testing::TestWithParam<ResizeCase> {};
+
+TEST_P(KeptRowsResized, ThePromptIsDrawnAgainBelowTheRowsAboveIt) {
+    const ResizeCase& row = GetParam();
+    TerminalProgram program(edited({.columns = row.from, .answersLikeXterm = true}));
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.awaitKeys(kFieldPrompt));
+    program.type({"0.5\r", "12"});
+    ASSERT_TRUE(program.awaitKeys("12")) << program.screen();
+    const std::string before = program.shownNow();
+    const std::size_t promptAt = before.find(kSpeedPrompt + "12");
+    ASSERT_NE(promptAt, std::string::npos) << before;
+    // The rows above the prompt, cut to the new width.
+    std::string above;
+    for (std::size_t at = 0; at < promptAt; at += row.from) {
+        above += before.substr(at, std::min<std::size_t>(row.from, row.to));
+        above.resize(above.size() + (row.to > row.from ? row.to - row.from : 0), ' ');
+    }
+    const std::size_t written = program.screen().size();
+    program.resize(row.to);
+    for (int tries = 0; tries < 100 && program.screen().size() == written; ++tries) {
+        program.readScreen(20);
+    }
+    program.readScreen(300);  // any answer given and the redraw done
+    const std::string after = program.shownNow();
+    EXPECT_EQ(after.substr(0, above.size()), above) << after;
+    EXPECT_EQ(after.find(kSpeedPrompt + "12"), above.size()) << after;
+    EXPECT_EQ(timesShown(after, kSpeedPrompt.substr(0, 20)), 1) << after;
+    program.type({"9\r"});
+    ASSERT_GE(finish(program, "2 1.7e-8 0.01\rn\r"), 0);
+    EXPECT_NE(program.screen().find("La femmax e' pari a: 129 V"), std::string::npos) << program.screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Resizes, KeptRowsResized,
+                         testing::Values(ResizeCase{40, 20}, ResizeCase{40, 33}, ResizeCase{60, 30},
+                                         ResizeCase{33, 40}),
+                         resizeName);
+
 // libedit's messages (here, that it knows no such terminal) never reach
 // the program's standard error; the line is edited with plain settings.
 TEST(LineEditing, AnUnknownTerminalPutsNothingOnStandardError) {

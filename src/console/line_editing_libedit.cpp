@@ -186,6 +186,7 @@ struct Reader {
     LinePlace placeAtResize{};                    // the cursor's, as drawn before the width changed
     Rewrapping rewrapping = Rewrapping::unknown;  // what the terminal did at an earlier change, if it told
     int awaitedReports = 0;                       // questions for the cursor's place not answered yet
+    int awaitedKinds = 0;                         // and for the terminal's kind
 };
 
 Reader& readerOf(EditLine* const editor) {
@@ -217,30 +218,63 @@ bool readMore(Reader& reader) {
 // How long a terminal that answers may take to tell the cursor's place.
 constexpr std::chrono::milliseconds kReportPatience{150};
 
-// The column of the cursor, as the terminal tells it when asked; none from a
-// terminal that does not answer in time. What is typed meanwhile is kept.
-std::optional<int> reportedCursorColumn(Reader& reader) {
-    writeToTerminal(reader.screen->tty, "\x1b[6n");
+// What the terminal tells when asked after a change of width: the cursor's
+// column, and with `askKind` its kind, each none from a terminal that does
+// not answer in time. What is typed meanwhile is kept.
+struct Told {
+    std::optional<int> column;
+    std::optional<int> kind;
+};
+
+// The answer at `at` among the bytes read, taken out of them if it is one
+// awaited.
+bool tookAnswer(Reader& reader, const std::size_t at, Told& told) {
+    const std::string_view rest = std::string_view(reader.pending).substr(at);
+    bool incomplete = false;
+    if (reader.awaitedKinds > 0 && !told.kind) {
+        if (const std::optional<TerminalKind> kind = terminalKindAt(rest, incomplete)) {
+            reader.pending.erase(at, kind->length);
+            --reader.awaitedKinds;
+            told.kind = kind->type;
+            return true;
+        }
+    }
+    if (const std::optional<CursorReport> report = cursorReportAt(rest, incomplete)) {
+        reader.pending.erase(at, report->length);
+        --reader.awaitedReports;
+        told.column = report->column;
+        return true;
+    }
+    return false;
+}
+
+// The kind is asked first: a terminal answers in order, so one that has
+// told the cursor's place and not its kind never will, and the kind costs
+// no wait of its own.
+Told toldByTerminal(Reader& reader, const bool askKind) {
+    writeToTerminal(reader.screen->tty, askKind ? "\x1b[>c\x1b[6n" : "\x1b[6n");
     ++reader.awaitedReports;
+    if (askKind) {
+        ++reader.awaitedKinds;
+    }
+    Told told;
     const auto deadline = std::chrono::steady_clock::now() + kReportPatience;
     for (;;) {
-        for (std::size_t at = reader.pending.find('\x1b'); at != std::string::npos;
-             at = reader.pending.find('\x1b', at + 1)) {
-            bool incomplete = false;
-            if (const std::optional<CursorReport> report =
-                    cursorReportAt(std::string_view(reader.pending).substr(at), incomplete)) {
-                reader.pending.erase(at, report->length);
-                --reader.awaitedReports;
-                return report->column;
-            }
+        std::size_t at = reader.pending.find('\x1b');
+        while (at != std::string::npos && !told.column) {
+            at = reader.pending.find('\x1b', tookAnswer(reader, at, told) ? at : at + 1);
+        }
+        if (told.column) {
+            reader.awaitedKinds = 0;  // any kind asked for would have come before
+            return told;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            return std::nullopt;
+            return told;
         }
         const timespec pause = asTimespec(left);
         if (!awaitInput(reader.tty, reader.hold, &pause) || !readMore(reader)) {
-            return std::nullopt;
+            return told;
         }
     }
 }
@@ -270,7 +304,15 @@ void queueRedraw(Reader& reader) {
 void redraw(Reader& reader) {
     reader.screen->muted = false;
     const int columns = columnsOf(reader.screen->tty);
-    const std::optional<int> reported = reportedCursorColumn(reader);
+    // The kind is asked only where nothing else can tell, and once: xterm
+    // and tmux report the same row and column there.
+    const bool askKind = reader.rewrapping == Rewrapping::unknown && kindsLookAlike(reader.placeAtResize, columns);
+    const Told answers = toldByTerminal(reader, askKind);
+    const std::optional<int> reported = answers.column;
+    if (askKind && answers.kind) {
+        const Rewrapping named = rewrappingOfKind(answers.kind);
+        reader.rewrapping = named == Rewrapping::unknown ? Rewrapping::rewraps : named;
+    }
     const Rewrapping rewrapping = rewrappingFrom(reader.placeAtResize, columns, reported, reader.rewrapping);
     if (const Rewrapping told = rewrappingToldBy(reader.placeAtResize, columns, reported);
         told != Rewrapping::unknown) {
@@ -329,12 +371,20 @@ bool takeQueued(Reader& reader, wchar_t& code) {
 
 // The next key among the bytes read, if they hold a whole one.
 bool takeTyped(Reader& reader, wchar_t& code) {
-    while (reader.awaitedReports > 0) {
-        bool incomplete = false;
-        if (const std::optional<CursorReport> late = cursorReportAt(reader.pending, incomplete)) {
+    while (reader.awaitedReports > 0 || reader.awaitedKinds > 0) {
+        bool reportIncomplete = false;
+        bool kindIncomplete = false;
+        const std::optional<CursorReport> late =
+            reader.awaitedReports > 0 ? cursorReportAt(reader.pending, reportIncomplete) : std::nullopt;
+        const std::optional<TerminalKind> lateKind =
+            reader.awaitedKinds > 0 ? terminalKindAt(reader.pending, kindIncomplete) : std::nullopt;
+        if (late) {
             reader.pending.erase(0, late->length);
             --reader.awaitedReports;
-        } else if (incomplete && !reader.burstOver) {
+        } else if (lateKind) {
+            reader.pending.erase(0, lateKind->length);
+            --reader.awaitedKinds;
+        } else if ((reportIncomplete || kindIncomplete) && !reader.burstOver) {
             return false;
         } else {
             break;

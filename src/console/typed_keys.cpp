@@ -164,6 +164,39 @@ std::optional<CursorReport> cursorReportAt(const std::string_view bytes, bool& i
     return CursorReport{.length = at, .column = column - 1};
 }
 
+std::optional<TerminalKind> terminalKindAt(const std::string_view bytes, bool& incomplete) {
+    constexpr std::string_view kStart = "\x1b[>";
+    constexpr std::size_t kLongest = 32;
+    constexpr int kMostDigits = 5;
+    constexpr int kBase = 10;
+    incomplete = false;
+    if (!bytes.starts_with(kStart.substr(0, std::min(bytes.size(), kStart.size())))) {
+        return std::nullopt;
+    }
+    int type = 0;
+    bool inType = true;
+    std::size_t digits = 0;
+    for (std::size_t at = kStart.size(); at < std::min(bytes.size(), kLongest); ++at) {
+        const char c = bytes[at];
+        if (c == 'c') {
+            return TerminalKind{.length = at + 1, .type = type};
+        }
+        if (c == ';') {
+            inType = false;
+            digits = 0;
+        } else if (c >= '0' && c <= '9' && digits < kMostDigits) {
+            ++digits;
+            if (inType) {
+                type = type * kBase + (c - '0');
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    incomplete = bytes.size() < kLongest;
+    return std::nullopt;
+}
+
 const wchar_t* commandOf(const wchar_t code) {
     for (const auto& [key, command] : kEditingKeys) {
         if (key == code) {

@@ -46,6 +46,17 @@ struct CursorReport {
 // `incomplete` tells whether they may still become one.
 std::optional<CursorReport> cursorReportAt(std::string_view bytes, bool& incomplete);
 
+// The terminal's answer to a question for its kind (ESC [ > c, the
+// secondary device attributes), which comes in with the keys too:
+// ESC [ > type ; version ; ... c.
+struct TerminalKind {
+    std::size_t length;  // its bytes
+    int type;            // the first number: 41 for xterm
+};
+
+// The same for this answer.
+std::optional<TerminalKind> terminalKindAt(std::string_view bytes, bool& incomplete);
+
 // Bytes as the editor holds them, each stray byte as a code of its own, and
 // back: narrowed(widened(b)) is b for any bytes b without a NUL.
 std::wstring widened(std::string_view bytes);

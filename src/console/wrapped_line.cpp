@@ -99,6 +99,17 @@ Rewrapping rewrappingFrom(const LinePlace& before, const int newColumns, const s
     return eitherKind ? Rewrapping::rewraps : Rewrapping::keepsRows;
 }
 
+bool kindsLookAlike(const LinePlace& before, const int newColumns) {
+    return newColumns > 0 && static_cast<int>(before.cells % newColumns) == std::min(before.column, newColumns - 1) &&
+           rowsAboveCursor(before, newColumns, Rewrapping::rewraps) !=
+               rowsAboveCursor(before, newColumns, Rewrapping::keepsRows);
+}
+
+Rewrapping rewrappingOfKind(const std::optional<int> type) {
+    constexpr int kXterm = 41;
+    return type == kXterm ? Rewrapping::keepsRows : Rewrapping::unknown;
+}
+
 int rowsAboveCursor(const LinePlace& before, const int newColumns, const Rewrapping rewrapping) {
     if (rewrapping == Rewrapping::rewraps && newColumns > 0) {
         return static_cast<int>(before.cells / newColumns);

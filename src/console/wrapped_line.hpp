@@ -40,6 +40,18 @@ Rewrapping rewrappingToldBy(const LinePlace& before, int newColumns, std::option
 Rewrapping rewrappingFrom(const LinePlace& before, int newColumns, std::optional<int> reportedColumn,
                           Rewrapping earlier);
 
+// Whether the column the cursor is reported at after the change cannot tell
+// the two kinds apart while the prompt's first row is not the same on both:
+// a width halved, with the cursor within the new width on a row below the
+// first. Both kinds then report the same row too (tmux keeps the cursor's
+// row and moves the rows above it), so only the terminal's kind tells.
+bool kindsLookAlike(const LinePlace& before, int newColumns);
+
+// The first number of the terminal's answer to a question for its kind
+// (ESC [ > c), 41 for xterm, the one common terminal known to keep its rows;
+// unknown for any other, or none.
+Rewrapping rewrappingOfKind(std::optional<int> type);
+
 // How many rows above the cursor's the prompt now begins.
 int rowsAboveCursor(const LinePlace& before, int newColumns, Rewrapping rewrapping);
 

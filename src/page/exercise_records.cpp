@@ -12,6 +12,7 @@
 #include "exercises/class_settings.hpp"
 #include "exercises/judging.hpp"
 #include "exercises/quantities.hpp"
+#include "exercises/short_code.hpp"
 #include "exercises/variant.hpp"
 #include "exercises/variant_record.hpp"
 #include "numbers/number_text.hpp"
@@ -175,6 +176,41 @@ std::string variantMembers(const VariantRecord& record, const bool motionMayReve
     return jsonRecord(members);
 }
 
+// The settings as a short code holds them: the quantities asked without the
+// ddp, which the instants ask.
+CodedExercise codedOf(const Settings& read, const int variant) {
+    CodedExercise coded{.settings = read.settings, .asked = {}, .tolerance = read.tolerance, .variant = variant};
+    for (const Asked& each : read.asked) {
+        if (each.quantity != Quantity::ddp) {
+            coded.asked.push_back(each.quantity);
+        }
+    }
+    return coded;
+}
+
+// Which settings keep a code from being made: each tried with the other set
+// to one a code holds, so that a teacher is told of both at once.
+std::vector<std::string> outsideOfCode(const CodedExercise& coded) {
+    // A code holds none of the bar on rails' quantities, whatever the rest.
+    if (std::any_of(coded.asked.begin(), coded.asked.end(), isRailsQuantity)) {
+        return {jsonString("rails")};
+    }
+    CodedExercise codeAlone = coded;
+    codeAlone.settings.instants.clear();
+    // A class code a code holds (assigned as one character: GCC 12 warns,
+    // wrongly, of a copy that overlaps for a literal's assignment).
+    CodedExercise instantsAlone = coded;
+    instantsAlone.settings.classCode.assign(1, 'A');
+    std::vector<std::string> outside;
+    if (!shortCodeOf(codeAlone).has_value()) {
+        outside.push_back(jsonString("code"));
+    }
+    if (!shortCodeOf(instantsAlone).has_value()) {
+        outside.push_back(jsonString("instants"));
+    }
+    return outside;
+}
+
 std::string recordOfClass(const Settings& read, const std::vector<Variant>& variants) {
     const std::string_view early = settingsRefusal(read);
     const std::string_view refused = !early.empty() ? early : variants.empty() ? "draw" : "";
@@ -239,6 +275,54 @@ std::string judgedRecords(const PageSettings& settings, const int number,
         records.push_back(jsonRecord(members));
     }
     return jsonArray(records);
+}
+
+std::string shortCodesRecord(const PageSettings& settings, const int count) {
+    const Settings read = settingsOf(settings, InstantsForm::typed);
+    std::vector<std::string> codes;
+    std::vector<std::string> outside;
+    if (read.instantsRead.refusal == InstantsRefusal::none) {
+        for (int number = 1; number <= count; ++number) {
+            const std::optional<std::string> code = shortCodeOf(codedOf(read, number));
+            if (!code.has_value()) {
+                codes.clear();
+                outside = outsideOfCode(codedOf(read, 1));
+                break;
+            }
+            codes.push_back(jsonString(*code));
+        }
+    }
+    const std::array members{
+        JsonMember{"codes", jsonArray(codes)},
+        JsonMember{"outside", jsonArray(outside)},
+    };
+    return jsonRecord(members);
+}
+
+std::string shortCodeExerciseRecord(const std::string_view typed) {
+    const std::optional<CodedExercise> coded = exerciseOfShortCode(typed);
+    if (!coded.has_value()) {
+        const std::array members{JsonMember{"found", jsonFlag(false)}};
+        return jsonRecord(members);
+    }
+    const ClassSettings& settings = coded->settings;
+    std::vector<std::string> asked;
+    std::transform(coded->asked.begin(), coded->asked.end(), std::back_inserter(asked),
+                   [](const Quantity quantity) { return jsonString(quantityKey(quantity)); });
+    const int material = settings.material.has_value() ? static_cast<int>(*settings.material) : -1;
+    const int reversals =
+        (settings.fieldMayReverse ? kFieldMayReverse : 0) | (settings.motionMayReverse ? kMotionMayReverse : 0);
+    const std::array members{
+        JsonMember{"found", jsonFlag(true)},
+        JsonMember{"code", jsonString(settings.classCode)},
+        JsonMember{"material", jsonNumber(material)},
+        JsonMember{"reversals", jsonNumber(reversals)},
+        JsonMember{"instants", jsonString(instantsText(settings.instants))},
+        JsonMember{"asked", jsonArray(asked)},
+        JsonMember{"tolerance", jsonNumber(static_cast<int>(coded->tolerance))},
+        JsonMember{"variant", jsonNumber(coded->variant)},
+    };
+    return jsonRecord(members);
 }
 
 std::string askableRecord() {

@@ -49,4 +49,16 @@ std::string judgedRecords(const PageSettings& settings, int number, std::span<co
 // The keys of the quantities an exercise may ask, in the report's order.
 std::string askableRecord();
 
+// The short codes of variants 1 to `count` (none for settings a short code
+// cannot hold), and which of the settings lie outside what a code holds:
+// "code" for the class code, "instants" for the instants (none, one or both;
+// none either for settings refused), or "rails" alone for the bar on rails'
+// quantities, which no code holds.
+std::string shortCodesRecord(const PageSettings& settings, int count);
+
+// The settings and the variant a typed short code holds, as the page's
+// fields give them (the instants as a link writes them), or `found` false
+// for a text that is no code.
+std::string shortCodeExerciseRecord(std::string_view typed);
+
 }  // namespace quendravo::page

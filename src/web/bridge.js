@@ -100,6 +100,13 @@ const decoder = new TextDecoder();
  * @typedef {{ refused: string, refusedItem: string, instantsLeft: number, instants: string, variants: VariantRecord[] }} ClassRecord
  */
 /** @typedef {{ verdict: string, refusal: string }} Judged */
+/**
+ * A class's short codes, variant 1's first; none, and which settings a code cannot hold ("code",
+ * "instants"), for settings outside a short code.
+ * @typedef {{ codes: string[], outside: string[] }} ShortCodes
+ */
+/** What a short code holds: the class's settings and the variant; null for a text that is no code. */
+/** @typedef {{ settings: ClassSettings, number: number } | null} CodedExercise */
 
 /**
  * A record's JSON; a number JSON cannot hold comes as the string Number() reads.
@@ -223,6 +230,13 @@ export async function startLabProgram() {
       module._free(lengthsAt);
       return judged;
     },
+    shortCodes: (settings, count) => withSettings(module._quendravo_exercises_short_codes, settings, count),
+    exerciseOfShortCode(typed) {
+      const { found, variant, ...settings } = withText(typed, (at, length) =>
+        module._quendravo_exercises_short_code_exercise(at, length),
+      );
+      return found ? { settings, number: variant } : null;
+    },
     read: (text) => withText(text, (at, length) => module._quendravo_lab_read(at, length)),
     sliderStops: () => module._quendravo_lab_slider_stops(),
     slide: (position, lowDecade) => taken(module, module._quendravo_lab_slide(position, lowDecade)),
@@ -282,6 +296,8 @@ export async function startLabProgram() {
  * @property {(settings: ClassSettings, number: number) => ClassRecord} variantOf one variant alone
  * @property {(settings: ClassSettings, number: number, answers: string[]) => Judged[]} judge
  *   the answers to every question of a variant, in the order asked
+ * @property {(settings: ClassSettings, count: number) => ShortCodes} shortCodes the codes of variants 1 to count
+ * @property {(typed: string) => CodedExercise} exerciseOfShortCode the settings and variant of a typed code
  */
 
 /**

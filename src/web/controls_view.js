@@ -14,6 +14,9 @@ import { texts } from "./texts.js";
 // Stops in each decade, as the program's slider scale has them; known once it runs.
 const defaultStops = 5;
 
+// Each value's field: a phone's full keyboard, nothing capitalised or corrected, Enter to apply.
+const phoneKeyboard = { inputmode: "text", autocapitalize: "off", autocorrect: "off", enterkeyhint: "done" };
+
 /**
  * @param {Lab} lab
  * @param {() => Promise<string>} copyLink copies the link to the bar; says how it went
@@ -49,7 +52,10 @@ export function controlsView(lab, copyLink) {
     fieldLabel.textContent = texts.fieldLabel(label, input.unit);
     const field = document.createElement("input");
     Object.assign(field, { id: fieldId, name: input.key, type: "text", autocomplete: "off", spellcheck: false });
-    field.setAttribute("inputmode", "decimal");
+    // A phone's full keyboard: the decimal pad has no minus and no e for an exponent.
+    for (const [name, value] of Object.entries(phoneKeyboard)) {
+      field.setAttribute(name, value);
+    }
     field.setAttribute("aria-describedby", `${refusalId} warning-${input.key}`);
     const slider = document.createElement("input");
     Object.assign(slider, { type: "range", min: 0, max: (input.high - input.low) * stops, step: 1 });

@@ -5,6 +5,7 @@
 // Moodle's own export writes it, so that nothing typed is read as markup and
 // no space or character is lost on import.
 
+import { conventionPicture } from "./sign_convention.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./bridge.js").VariantRecord} VariantRecord */
@@ -12,6 +13,16 @@ import { texts } from "./texts.js";
 
 // Moodle keeps a question's name to 255 characters.
 const longestName = 255;
+
+// The sign convention's picture, a file of each question's text as Moodle's
+// XML format embeds one: the text's image names it under @@PLUGINFILE@@.
+const conventionFile = "convenzione.svg";
+
+/** The picture's file as base64, as the format holds it. */
+function conventionBase64() {
+  const bytes = new TextEncoder().encode(new XMLSerializer().serializeToString(conventionPicture()));
+  return btoa(Array.from(bytes, (byte) => String.fromCharCode(byte)).join(""));
+}
 
 /**
  * Why a class code cannot make a Moodle file (and the links), or "" when it can: a character that
@@ -105,7 +116,9 @@ export function numericalPart(answer) {
  * @param {{ values: Drawn, solution: Drawn }} views the sheet's values and the worked report
  */
 function questionHtml(variant, partName, views) {
-  const text = document.createElement("div");
+  // Built in a document of its own, which loads nothing: the picture's address is Moodle's, not the page's.
+  const inert = document.implementation.createHTMLDocument("");
+  const text = inert.createElement("div");
   const values = views.values(variant);
   /** @param {string} said */
   const paragraph = (said) => {
@@ -120,8 +133,17 @@ function questionHtml(variant, partName, views) {
     item.textContent = `${partName(answer.key)}: ${numericalPart(answer)} ${answer.unit}`;
     parts.append(item);
   }
+  const picture = inert.createElement("p");
+  const image = inert.createElement("img");
+  const shown = { src: `@@PLUGINFILE@@/${conventionFile}`, alt: texts.exercises.conventionPicture };
+  for (const [name, value] of Object.entries({ ...shown, width: "240", height: "80" })) {
+    image.setAttribute(name, value);
+  }
+  picture.append(image);
   text.append(
     paragraph(texts.exercises.sheetIntro),
+    paragraph(texts.exercises.convention),
+    picture,
     values,
     paragraph(texts.exercises.moodleQuestions),
     paragraph(texts.exercises.answerForms),
@@ -160,13 +182,16 @@ export function moodleXml(code, variants, partName, views) {
     parent.append(element);
     return element;
   };
+  const picture = conventionBase64();
   const category = child(quiz, "question", undefined, { type: "category" });
   child(category, "category", categoryPath(code));
   for (const variant of variants) {
     const question = child(quiz, "question", undefined, { type: "cloze" });
     const html = questionHtml(variant, (key) => partName(variant, key), views);
     child(question, "name", questionName(code, variant.number));
-    child(question, "questiontext", html.question, { format: "html" });
+    const text = child(question, "questiontext", html.question, { format: "html" });
+    const file = child(text, "file", undefined, { name: conventionFile, path: "/", encoding: "base64" });
+    file.textContent = picture;
     child(question, "generalfeedback", html.feedback, { format: "html" });
     const penalty = child(question, "penalty");
     penalty.textContent = "0.3333333";

@@ -4,6 +4,7 @@
 
 import { resultLine } from "./exercises_result.js";
 import { element, questionName, solutionOf, valuesList } from "./exercises_teacher.js";
+import { conventionFigure } from "./sign_convention.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
@@ -33,8 +34,12 @@ export function studentView(box, lab) {
         type: "text",
         id: `answer-${answer.key}`,
         name: `answer-${answer.key}`,
-        inputmode: "decimal",
+        // A phone's full keyboard: a number's minus, its e and ^, and a unit's letters.
+        inputmode: "text",
+        autocapitalize: "off",
+        autocorrect: "off",
         spellcheck: "false",
+        enterkeyhint: "go",
         "aria-describedby": `verdict-${answer.key}`,
       })
     );
@@ -81,6 +86,7 @@ export function studentView(box, lab) {
     element("h2", {}, e.variantTitle(settings.code, number)),
     ...leftOut,
     element("p", {}, e.sheetIntro),
+    conventionFigure(),
     valuesList(variant),
     form,
     worked,

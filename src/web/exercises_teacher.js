@@ -5,6 +5,8 @@
 import { classCodeRefusal, moodleXml } from "./exercises_moodle.js";
 import { defaultTolerance, tolerances, writeExerciseLink } from "./link_schema.js";
 import { railsReportList } from "./rails_report.js";
+import { qrDrawing } from "./qr_drawing.js";
+import { conventionFigure } from "./sign_convention.js";
 import { reportList } from "./report_view.js";
 import { texts } from "./texts.js";
 
@@ -217,11 +219,16 @@ export function teacherView(box, lab) {
   const printSheets = button("print-sheets", e.printSheets);
   const moodle = button("moodle", e.moodle);
   const status = element("p", { role: "status", class: "exercise-status" });
-  form.append(asks, variants.row, code.row, materialRow, reversals, toleranceSet, base.row, actions, status);
+  // Said as the settings change, so that a teacher may choose settings a short code holds; below the
+  // buttons, so that the line coming and going never moves one under the pointer.
+  const outside = element("p", { class: "hint", "data-short-code-outside": "" });
+  form.append(asks, variants.row, code.row, materialRow, reversals, toleranceSet, base.row, actions, status, outside);
 
   const key = element("section", { class: "exercise-key", "aria-labelledby": "exercise-key-title" });
   const sheets = element("div", { class: "exercise-sheets" });
   box.append(element("h2", {}, e.teacherTitle), element("p", { class: "hint" }, e.teacherHint), form, key, sheets);
+
+  const address = () => (served ? location.href.replace(/#.*$/, "") : base.input.value.trim().replace(/#.*$/, ""));
 
   // The links are the students' only where an address is known; without one the key's links open
   // each variant in this page, and the sheets, the key and the Moodle file need none.
@@ -266,10 +273,20 @@ export function teacherView(box, lab) {
     ...(railsBoxes.querySelector("[name=ask]:checked") === null ? {} : { regime: Number(regime.value) }),
   });
 
-  const address = () => (served ? location.href.replace(/#.*$/, "") : base.input.value.trim().replace(/#.*$/, ""));
+  const sayOutside = () => {
+    const settings = settingsOf();
+    const said = !lab.running() || settings.code === "" ? [] : lab.shortCodes(settings, 1).outside;
+    outside.textContent = said.length > 0 ? e.shortCodeOutside(said) : "";
+  };
+  // On input alone: a field's change comes as it loses the focus, in the middle of a click on a button.
+  form.addEventListener("input", sayOutside);
 
-  /** @param {ClassSettings} settings @param {VariantRecord[]} list @param {string[]} links */
-  const drawKey = (settings, list, links) => {
+  /**
+   * @param {ClassSettings} settings @param {VariantRecord[]} list @param {string[]} links
+   * @param {string[]} codes the short codes, none for settings outside them
+   * @param {SVGSVGElement[]} qrs the links' QR codes, none without an address
+   */
+  const drawKey = (settings, list, links, codes, qrs) => {
     const table = element("table");
     const head = element("tr");
     // The bar on rails' stated values after the five.
@@ -281,7 +298,12 @@ export function teacherView(box, lab) {
     list[0].answers.forEach((answer) =>
       head.append(element("th", { scope: "col" }, `${questionName(list[0], answer.key)} (${answer.unit})`)),
     );
-    head.append(element("th", { scope: "col", class: "screen-only" }, e.linksTitle));
+    if (codes.length > 0) {
+      head.append(element("th", { scope: "col" }, e.shortCodeTitle));
+    }
+    // Printed, the column carries the QR codes; without an address its links are this page's own, for the screen.
+    const linkClass = qrs.length > 0 ? "key-link" : "key-link screen-only";
+    head.append(element("th", { scope: "col", class: linkClass }, e.linksTitle));
     const body = element("tbody");
     list.forEach((variant, i) => {
       const row = element("tr", { "data-variant": String(variant.number) });
@@ -297,8 +319,15 @@ export function teacherView(box, lab) {
         }
         row.append(cell);
       }
-      const cell = element("td", { class: "screen-only" });
+      if (codes.length > 0) {
+        row.dataset.shortCode = codes[i];
+        row.append(element("td", { class: "short-code" }, codes[i]));
+      }
+      const cell = element("td", { class: linkClass });
       cell.append(element("a", { href: links[i] }, e.resultVariant(variant.number)));
+      if (qrs.length > 0) {
+        cell.append(qrs[i].cloneNode(true));
+      }
       row.append(cell);
       body.append(row);
     });
@@ -306,31 +335,76 @@ export function teacherView(box, lab) {
     headRow.append(head);
     table.append(element("caption", {}, `${e.keyTitle}: ${settings.code}`), headRow, body);
     // Printed, the text shrinks with the columns, so that every answer stays on the page.
-    table.style.setProperty("--key-columns", String(columns.length + list[0].answers.length));
+    // The short codes and the QR codes are columns printed as well.
+    const printedColumns =
+      columns.length + list[0].answers.length + (codes.length > 0 ? 1 : 0) + (qrs.length > 0 ? 1 : 0);
+    table.style.setProperty("--key-columns", String(printedColumns));
     key.replaceChildren(element("h2", { id: "exercise-key-title" }, e.keyTitle), table);
   };
 
-  /** @param {ClassSettings} settings @param {VariantRecord[]} list @param {string[] | null} links */
-  const drawSheets = (settings, list, links) => {
+  /** The way from the sheet to its exercise: the QR code and the link where an address is known, the short code. */
+  /**
+   * @param {string} link @param {string} shortCode "" for none
+   * @param {SVGSVGElement | undefined} qr the link's QR code, none without an address
+   */
+  const wayIn = (link, shortCode, qr) => {
+    const way = element("section", { class: "sheet-way" });
+    if (qr === undefined && shortCode === "") {
+      return way;
+    }
+    way.append(element("p", {}, qr === undefined ? e.sheetCodeAlone : shortCode === "" ? e.sheetLink : e.sheetWayIn));
+    const codes = element("div", { class: "sheet-codes" });
+    if (qr !== undefined) {
+      codes.append(qr);
+    }
+    if (shortCode !== "") {
+      const said = element("p", { class: "sheet-short-code" });
+      said.append(element("span", {}, `${e.shortCodeTitle}: `), element("strong", {}, shortCode));
+      codes.append(said);
+    }
+    way.append(codes);
+    if (qr !== undefined) {
+      // Broken, where it must be, after one of its settings rather than inside a word.
+      const printed = element("p", { class: "sheet-link" });
+      link.split(/(?<=[&,])/).forEach((part, i) => printed.append(...(i === 0 ? [] : [element("wbr")]), part));
+      way.append(printed);
+    }
+    return way;
+  };
+
+  /**
+   * @param {ClassSettings} settings @param {VariantRecord[]} list @param {string[]} links
+   * @param {string[]} codes the short codes, none for settings outside them
+   * @param {SVGSVGElement[]} qrs the links' QR codes, none without an address
+   */
+  const drawSheets = (settings, list, links, codes, qrs) => {
     sheets.replaceChildren(
       ...list.map((variant, i) => {
         const sheet = element("article", { class: "exercise-sheet", "data-sheet": String(variant.number) });
+        if (codes.length > 0) {
+          sheet.dataset.shortCode = codes[i];
+        }
         const questions = element("ol");
         variant.answers.forEach((answer) =>
           questions.append(element("li", {}, `${questionName(variant, answer.key)} (${answer.unit})`)),
         );
+        const lines = element("p", { class: "sheet-lines" });
+        lines.append(
+          element("span", { class: "sheet-name" }, `${e.sheetName}:`),
+          element("span", { class: "sheet-date" }, `${e.sheetDate}:`),
+        );
         sheet.append(
-          element("h2", {}, e.variantTitle(settings.code, variant.number)),
+          element("h2", { class: "sheet-title" }, e.variantTitle(settings.code, variant.number)),
+          lines,
           element("p", {}, e.sheetIntro),
+          conventionFigure(),
           element("h3", {}, e.sheetValues),
           valuesList(variant),
           element("h3", {}, e.sheetQuestions),
           questions,
           element("p", {}, e.answerForms),
+          wayIn(links[i], codes[i] ?? "", qrs[i]),
         );
-        if (links !== null) {
-          sheet.append(element("p", {}, e.sheetLink), element("p", { class: "sheet-link" }, links[i]));
-        }
         return sheet;
       }),
     );
@@ -368,9 +442,13 @@ export function teacherView(box, lab) {
     const links = record.variants.map(
       (variant) => `${address()}${writeExerciseLink(written, variant.number, materials)}`,
     );
+    const { codes, outside: notHeld } = lab.shortCodes(settings, count);
     made = { settings: written, variants: record.variants, links, addressed };
-    drawKey(written, record.variants, links);
-    drawSheets(written, record.variants, addressed ? links : null);
+    // Each QR code made once, for its sheet and (a copy) its key row: choosing a code's mask is most of its cost.
+    // Without an address the sheets carry the short code alone.
+    const qrs = addressed ? record.variants.map((variant, i) => qrDrawing(links[i], e.qrLabel(variant.number))) : [];
+    drawKey(written, record.variants, links, codes, qrs);
+    drawSheets(written, record.variants, links, codes, qrs);
     setMade();
     status.textContent = [
       e.made(record.variants.length),
@@ -378,6 +456,7 @@ export function teacherView(box, lab) {
     ]
       .filter((text) => text !== "")
       .join(" ");
+    outside.textContent = notHeld.length > 0 ? e.shortCodeOutside(notHeld) : "";
   });
 
   copy.addEventListener("click", async () => {

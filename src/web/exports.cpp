@@ -207,4 +207,22 @@ char* quendravo_exercises_judge(const char* code, const int codeLength, const in
                                                      asked, askedLength, tolerance, regime),
                             number, texts));
 }
+
+// The short codes of variants 1 to `count` of the class, or which settings a
+// code cannot hold.
+char* quendravo_exercises_short_codes(const char* code, const int codeLength, const int material, const int reversals,
+                                      const char* instants, const int instantsLength, const char* asked,
+                                      const int askedLength, const int tolerance, const int regime, const int count) {
+    using namespace quendravo;
+    return web::exports::handedOver(
+        page::shortCodesRecord(web::exports::settingsOf(code, codeLength, material, reversals, instants, instantsLength,
+                                                        asked, askedLength, tolerance, regime),
+                               count));
+}
+
+// The settings and the variant of a short code as typed (`count` bytes).
+char* quendravo_exercises_short_code_exercise(const char* typed, const int count) {
+    using namespace quendravo;
+    return web::exports::handedOver(page::shortCodeExerciseRecord(web::exports::textOf(typed, count)));
+}
 }

@@ -646,6 +646,23 @@ export function createLab(address = "") {
     judge(settings, number, answers) {
       return program().judge(settings, number, answers);
     },
+    /** The short codes of variants 1 to `count`, or which settings a code cannot hold. */
+    /** @param {ClassSettings} settings @param {number} count */
+    shortCodes(settings, count) {
+      return program().shortCodes(settings, count);
+    },
+    /**
+     * The student's variant a typed short code gives, kept in the state as a link's is (the observers
+     * show it as they show a link's); false for a text that is no code, which changes nothing.
+     * @param {string} typed
+     */
+    adoptShortCode(typed) {
+      const exercise = program().exerciseOfShortCode(typed);
+      if (exercise !== null) {
+        update({ exercise, exerciseAddress: true, exerciseFault: "" });
+      }
+      return exercise !== null;
+    },
     /** Whether the program runs. */
     running() {
       return running !== null;

@@ -12,10 +12,12 @@ import { compareView } from "./compare_view.js";
 import { dataView } from "./data_view.js";
 import { displayView } from "./display.js";
 import { byId, note } from "./dom.js";
+import { openView } from "./exercises_open.js";
 import { studentView } from "./exercises_student.js";
 import { teacherView } from "./exercises_teacher.js";
 import { guideView } from "./guide_view.js";
 import { createLab } from "./lab_state.js";
+import { writeExerciseLink } from "./link_schema.js";
 import { pictureView } from "./picture_view.js";
 import { railsView } from "./rails_view.js";
 import { reportView } from "./report_view.js";
@@ -77,6 +79,19 @@ lab.observe((state, changed) => {
 
 teacherView(byId("exercises-teacher"), lab);
 
+// A short code opens its exercise as its link would (the state's observer
+// below shows it), and the address becomes that link: a reload, or the
+// address copied, opens it again.
+openView(byId("exercises-open"), lab, () => {
+  if (lab.state.exercise === null) {
+    return;
+  }
+  const { settings, number } = lab.state.exercise;
+  const names = lab.state.materials.map((material) => material.name);
+  history.replaceState(null, "", location.pathname + location.search + writeExerciseLink(settings, number, names));
+  lab.addressIs(location.hash);
+});
+
 reportView(lab);
 controlsView(lab, address.copyLink);
 curveView(lab);
@@ -102,6 +117,7 @@ lab.observe((state, changed) => {
     return;
   }
   const student = byId("exercises-student");
+  byId("exercises-open").hidden = state.exerciseAddress;
   byId("exercises-teacher").hidden = state.exerciseAddress;
   student.hidden = !state.exerciseAddress;
   if (state.exerciseAddress) {

@@ -413,9 +413,9 @@ export const texts = {
     baseLabel: "Indirizzo della pagina per gli studenti",
     baseHint:
       "Facoltativo. La pagina è aperta da una cartella del computer: un link a un file non funziona sui " +
-      "dispositivi degli studenti. Per dare a ogni scheda il suo link, scrivere l'indirizzo web dove la classe " +
-      "aprirà QUENDRAVO (per esempio quello del sito della scuola); senza, le soluzioni, le schede e il file per " +
-      "Moodle si preparano lo stesso.",
+      "dispositivi degli studenti. Per dare a ogni scheda il suo link e il suo codice QR, scrivere l'indirizzo web " +
+      "dove la classe aprirà QUENDRAVO (per esempio quello del sito della scuola); senza, le soluzioni, le schede " +
+      "e il file per Moodle si preparano lo stesso, e le schede portano il codice breve.",
     make: "Prepara gli esercizi",
     copyLinks: "Copia tutti i link",
     linksCopied: "Link copiati.",
@@ -456,6 +456,45 @@ export const texts = {
     sheetQuestions: "Calcolare:",
     sheetLink: "Svolgere l'esercizio e verificare le risposte a questo indirizzo:",
     sheetValues: "Dati",
+    sheetName: "Nome e cognome",
+    sheetDate: "Data",
+    sheetWayIn:
+      "Per svolgere l'esercizio e verificare le risposte: inquadrare il codice QR con il telefono, oppure aprire " +
+      "QUENDRAVO, scheda Esercizi → «Apri un esercizio», e scrivere il codice breve.",
+    sheetCodeAlone:
+      "Per svolgere l'esercizio e verificare le risposte: aprire QUENDRAVO, scheda Esercizi → «Apri un esercizio», " +
+      "e scrivere il codice breve.",
+    shortCodeTitle: "Codice breve",
+    /** @param {number} number */
+    qrLabel: (number) => `Codice QR del link della variante ${number}`,
+    // Which of the settings a short code cannot hold, said to the teacher in one line.
+    /** @param {string[]} outside "code", "instants", "rails" */
+    shortCodeOutside: (outside) =>
+      "Nessun codice breve: " +
+      [
+        outside.includes("rails") ? "non vale per le grandezze della sbarra su binari" : "",
+        outside.includes("code") ? "vale solo per codici classe fino a 4 caratteri (A-Z, 0-9, -)" : "",
+        outside.includes("instants") ? "al più due istanti, multipli di τ come 0.5τ, 1τ, 4.6τ, 10τ" : "",
+      ]
+        .filter((said) => said !== "")
+        .join(" e con ") +
+      "; le schede daranno solo il link.",
+    // The sign convention, as the laboratory's picture draws it.
+    convention:
+      "Convenzione dei segni: B > 0 entra nel foglio, v > 0 verso destra; la ddp è il potenziale dell'estremo " +
+      "superiore meno quello dell'estremo inferiore.",
+    conventionPicture: "La sbarra verticale, B entrante nel foglio, v verso destra, ddp = V superiore − V inferiore",
+    conventionDdp: "ddp = V(sup.) − V(inf.)",
+    conventionUpper: "sup.",
+    conventionLower: "inf.",
+    // A student's way in from paper.
+    openTitle: "Apri un esercizio",
+    openLabel: "Codice breve della scheda",
+    openHint: "Il codice stampato sulla scheda, per esempio 4B7K2Q-XM9PA: maiuscole o minuscole, con o senza trattino.",
+    open: "Apri",
+    codeRefused:
+      "Questo codice non è di nessun esercizio: ricopiarlo dalla scheda controllando ogni carattere " +
+      "(un carattere sbagliato non apre un altro esercizio).",
     /** @param {string} code */
     moodleFile: (code) => `quendravo-${code.replace(/[^\w-]+/g, "_")}.xml`,
     /** @param {string} code @param {number} number */
@@ -787,6 +826,7 @@ export const pageTexts = {
   print: "Stampa",
   exercises: "Esercizi",
   exercise: "Esercizio",
+  openExercise: "Apri un esercizio",
   hideResults: "Nascondi i risultati",
   listen: "Ascolta la curva",
 };

@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, RewrappingTerminal,
                          testing::Values(WidthChange{40, 33, "", "", "9"}, WidthChange{60, 30, "", "", "9"},
                                          WidthChange{40, 33, "12", "12", "129"}, WidthChange{60, 30, "12", "12", "129"},
                                          WidthChange{33, 40, "12", "12", "129"}, WidthChange{80, 20, "12", "12", "129"},
+                                         WidthChange{40, 20, "", "", "9"}, WidthChange{40, 20, "12", "12", "129"},
                                          WidthChange{30, 60, "1234 Left Left", "1234", "12934"}),
                          changeName);
 

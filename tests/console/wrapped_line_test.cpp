@@ -106,6 +106,18 @@ std::string changeName(const testing::TestParamInfo<ChangeCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, WidthChanged, testing::ValuesIn(kChanges), changeName);
 
+// Only where the cursor's column cannot tell does the terminal's kind
+// count, and only xterm's says it keeps its rows.
+TEST_F(WrappedLine, TheKindIsAskedOnlyWhereTheColumnCannotTell) {
+    const LinePlace before = quendravo::placeOf(kPrompt, L"12", 40);
+    EXPECT_TRUE(quendravo::kindsLookAlike(before, 20));
+    EXPECT_FALSE(quendravo::kindsLookAlike(before, 33));
+    EXPECT_FALSE(quendravo::kindsLookAlike(quendravo::placeOf(L"", L"12", 40), 20));  // one row: the same rows too
+    EXPECT_EQ(quendravo::rewrappingOfKind(41), Rewrapping::keepsRows);
+    EXPECT_EQ(quendravo::rewrappingOfKind(84), Rewrapping::unknown);
+    EXPECT_EQ(quendravo::rewrappingOfKind(std::nullopt), Rewrapping::unknown);
+}
+
 struct ReportCase {
     std::string bytes;
     std::optional<int> column;
@@ -122,6 +134,19 @@ TEST(CursorReport, IsToldFromTheKeysAroundIt) {
         bool incomplete = false;
         const std::optional<quendravo::CursorReport> report = quendravo::cursorReportAt(row.bytes, incomplete);
         EXPECT_EQ(report ? std::optional<int>(report->column) : std::nullopt, row.column) << row.bytes.substr(1);
+        EXPECT_EQ(incomplete, row.incomplete) << row.bytes.substr(1);
+    }
+}
+
+TEST(TerminalKind, IsToldFromTheKeysAroundIt) {
+    const ReportCase cases[] = {
+        {"\x1b[>41;379;0c", 41, false}, {"\x1b[>84;0;0cxy", 84, false},      {"\x1b[>1;4000;2", std::nullopt, true},
+        {"\x1b[>", std::nullopt, true}, {"\x1b[12;3R", std::nullopt, false}, {"\x1b[>1x", std::nullopt, false},
+    };
+    for (const ReportCase& row : cases) {
+        bool incomplete = false;
+        const std::optional<quendravo::TerminalKind> kind = quendravo::terminalKindAt(row.bytes, incomplete);
+        EXPECT_EQ(kind ? std::optional<int>(kind->type) : std::nullopt, row.column) << row.bytes.substr(1);
         EXPECT_EQ(incomplete, row.incomplete) << row.bytes.substr(1);
     }
 }

@@ -132,5 +132,47 @@ TEST(JudgedRecords, EveryAnswerJudgedInTheQuestionsOrder) {
               R"({"verdict":"unreadable","refusal":""}])");
 }
 
+// A code read back gives the page the settings it was made from, in the
+// fields' own form, so that the link it writes draws the same bar.
+TEST(ShortCodeRecords, ACodeReadsBackAsThePageGaveItsSettings) {
+    const PageSettings settings{.code = "4B",
+                                .material = 2,
+                                .reversals = 1,
+                                .instants = "1tau; 4.6τ",
+                                .asked = "femmax,timeConstant",
+                                .tolerance = 2};
+    const std::string codes = shortCodesRecord(settings, 2);
+    ASSERT_EQ(codes.size(), std::string_view(R"({"codes":["XXXXXX-XXXXX","XXXXXX-XXXXX"],"outside":[]})").size())
+        << codes;
+    const std::string second = codes.substr(std::string_view(R"({"codes":["XXXXXX-XXXXX",")").size(), 12);
+    EXPECT_EQ(shortCodeExerciseRecord(second),
+              R"({"found":true,"code":"4B","material":2,"reversals":1,"instants":"1τ,4.6τ",)"
+              R"("asked":["femmax","timeConstant"],"tolerance":2,"variant":2})");
+    EXPECT_EQ(shortCodeExerciseRecord("4B"), R"({"found":false})");
+}
+
+// Settings a code cannot hold give no code and say which they are, both at
+// once; settings refused give none and name nothing.
+TEST(ShortCodeRecords, NamesTheSettingsOutsideACode) {
+    struct Case {
+        std::string_view code;
+        std::string_view instants;
+        std::string_view record;
+    };
+    const std::vector<Case> cases{
+        {"4B-2026", "1tau", R"({"codes":[],"outside":["code"]})"},
+        {"4b", "1tau", R"({"codes":[],"outside":["code"]})"},
+        {"4B", "1tau; 2tau; 3tau", R"({"codes":[],"outside":["instants"]})"},
+        {"4B", "2e-19 s", R"({"codes":[],"outside":["instants"]})"},
+        {"4B-2026", "0.33tau", R"({"codes":[],"outside":["code","instants"]})"},
+        {"4B", "x", R"({"codes":[],"outside":[]})"},
+    };
+    for (const Case& each : cases) {
+        const PageSettings settings{
+            .code = each.code, .material = -1, .reversals = 0, .instants = each.instants, .asked = "", .tolerance = 1};
+        EXPECT_EQ(shortCodesRecord(settings, 3), each.record) << each.code << " " << each.instants;
+    }
+}
+
 }  // namespace
 }  // namespace quendravo::page

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exercises/materials.hpp"
+#include "page/exercise_records.hpp"
 
 namespace quendravo::page {
 namespace {
@@ -99,6 +100,28 @@ TEST(RailsMomentRecord, LetGoTheEnergiesAddToTheKineticEnergyItStartedWith) {
                           std::stof(textOf(energies, "heatBar"));
         EXPECT_NEAR(sum, start, start * 1e-5F) << time;
     }
+}
+
+TEST(RailsExerciseRecords, CarryTheRegimeTheStatedValuesAndNoShortCode) {
+    const PageSettings rails{.code = "4B",
+                             .material = 1,
+                             .reversals = 0,
+                             .instants = "",
+                             .asked = "current,femmax",
+                             .tolerance = 1,
+                             .regime = 2};
+    const std::string record = variantRecord(rails, 1);
+    EXPECT_NE(record.find(R"("key":"Rext")"), std::string::npos) << record;
+    EXPECT_NE(record.find(R"("key":"F0")"), std::string::npos);
+    EXPECT_NE(record.find(R"("regime":"pulled")"), std::string::npos);
+    EXPECT_EQ(record.find(R"("railsWorked":null)"), std::string::npos);
+    EXPECT_EQ(shortCodesRecord(rails, 2), R"({"codes":[],"outside":["rails"]})");
+    // The isolated bar's class, given a regime, is as it was: none of the rails in it.
+    PageSettings isolated = rails;
+    isolated.asked = "femmax";
+    const std::string plain = variantRecord(isolated, 1);
+    EXPECT_EQ(plain.find(R"("key":"Rext")"), std::string::npos);
+    EXPECT_NE(plain.find(R"("railsWorked":null,"regime":"")"), std::string::npos) << plain;
 }
 
 }  // namespace

@@ -90,7 +90,185 @@ void awaitAsleep(const pid_t pid) {
 
 }  // namespace
 
+// A VT100's screen, as much of it as a line editor and a dialogue use.
+class Screen {
+public:
+    explicit Screen(const int columns) : columns_(columns) {}
+
+    // As xterm does at a resize: every row where it was, cut or widened
+    // with blanks, the cursor on its row.
+    void resize(const int columns) {
+        columns_ = columns;
+        for (std::string& row : rows_) {
+            row.resize(static_cast<std::size_t>(columns), ' ');
+        }
+        column_ = std::min(column_, columns - 1);
+        pendingWrap_ = false;
+    }
+
+    // What the terminal answers to the questions it was asked, taken.
+    std::string takeAnswers() { return std::exchange(answers_, {}); }
+
+    // Where in `bytes` a control sequence is cut off at their end, if one is.
+    static std::size_t cutOff(const std::string& bytes, const std::size_t from) {
+        const std::size_t at = bytes.rfind('\x1b');
+        if (at == std::string::npos || at < from) {
+            return bytes.size();
+        }
+        std::size_t end = at + 1;
+        if (end < bytes.size() && bytes[end] == '[') {
+            ++end;
+            while (end < bytes.size() && isParameter(bytes[end])) {
+                ++end;
+            }
+        }
+        return end >= bytes.size() ? at : bytes.size();
+    }
+
+    void write(const std::string& bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (c == '\x1b') {
+                i = control(bytes, i);
+            } else if (c == '\r') {
+                column_ = 0;
+                pendingWrap_ = false;
+            } else if (c == '\n') {
+                ++row_;
+                pendingWrap_ = false;
+            } else if (c == '\b') {
+                column_ = std::max(0, column_ - 1);
+                pendingWrap_ = false;
+            } else if (c == '\t') {
+                column_ = std::min(columns_ - 1, (column_ / 8 + 1) * 8);
+            } else if (c != '\a' && c != '\0') {  // a bell, the padding of a slow terminal
+                put(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+            }
+        }
+    }
+
+    // Every row at its full width, one after the other: a text wrapped at
+    // the margin, by the terminal or by a line editor, reads on unbroken.
+    [[nodiscard]] std::string grid() const {
+        std::string shown;
+        for (const std::string& row : rows_) {
+            shown += row;
+        }
+        return shown;
+    }
+
+    // The rows, each run of rows that the margin wrapped as one.
+    [[nodiscard]] std::vector<std::string> lines() const {
+        std::vector<std::string> shown;
+        std::string line;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            line += rows_[i];
+            if (i < wrapped_.size() && wrapped_[i]) {
+                continue;
+            }
+            const std::size_t end = line.find_last_not_of(' ');
+            shown.push_back(end == std::string::npos ? "" : line.substr(0, end + 1));
+            line.clear();
+        }
+        return shown;
+    }
+
+private:
+    std::string& rowAt(const int row) {
+        while (static_cast<int>(rows_.size()) <= row) {
+            rows_.emplace_back(static_cast<std::size_t>(columns_), ' ');
+        }
+        return rows_[static_cast<std::size_t>(row)];
+    }
+
+    void put(const char c) {
+        if (pendingWrap_) {
+            rowAt(row_);
+            wrapped_.resize(rows_.size());
+            wrapped_[static_cast<std::size_t>(row_)] = true;
+            column_ = 0;
+            ++row_;
+            pendingWrap_ = false;
+        }
+        rowAt(row_)[static_cast<std::size_t>(column_)] = c;
+        if (column_ + 1 < columns_) {
+            ++column_;
+        } else {
+            pendingWrap_ = true;
+        }
+    }
+
+    // A control sequence from `at`; returns where it ends.
+    std::size_t control(const std::string& bytes, std::size_t at) {
+        if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
+            return at + 1;  // ESC = and the like: nothing on screen
+        }
+        std::size_t end = at + 2;
+        while (end < bytes.size() && isParameter(bytes[end])) {
+            ++end;
+        }
+        if (end >= bytes.size()) {
+            return end;
+        }
+        const std::string parameters = bytes.substr(at + 2, end - at - 2);
+        const bool privateOne = !parameters.empty() && (parameters[0] == '?' || parameters[0] == '>');
+        const int n = parameters.empty() || privateOne ? 1 : std::max(1, std::atoi(parameters.c_str()));
+        pendingWrap_ = false;
+        switch (bytes[end]) {
+            case 'A':
+                row_ = std::max(0, row_ - n);
+                break;
+            case 'B':
+                row_ += n;
+                break;
+            case 'C':
+                column_ = std::min(columns_ - 1, column_ + n);
+                break;
+            case 'D':
+                column_ = std::max(0, column_ - n);
+                break;
+            case 'K':
+                std::fill(rowAt(row_).begin() + column_, rowAt(row_).end(), ' ');
+                break;
+            case 'J':
+                std::fill(rowAt(row_).begin() + column_, rowAt(row_).end(), ' ');
+                rows_.resize(static_cast<std::size_t>(row_) + 1);
+                wrapped_.resize(std::min(wrapped_.size(), rows_.size()));
+                break;
+            case 'n':
+                if (parameters == "6") {
+                    answers_ += "\x1b[" + std::to_string(std::min<int>(row_, kRows - 1) + 1) + ";" +
+                                std::to_string(column_ + 1) + "R";
+                }
+                break;
+            case 'c':
+                if (parameters == ">" || parameters == ">0") {
+                    answers_ += "\x1b[>41;379;0c";
+                }
+                break;
+            default:
+                break;  // modes and attributes: nothing on screen
+        }
+        return end;
+    }
+
+    static bool isParameter(const char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == ';' || c == '?' || c == '>';
+    }
+
+    int columns_;
+    std::string answers_;
+    int row_ = 0;
+    int column_ = 0;
+    bool pendingWrap_ = false;
+    std::vector<std::string> rows_;
+    std::vector<bool> wrapped_;
+};
+
 TerminalProgram::TerminalProgram(Launch launch) : launch_(std::move(launch)) {
+    if (launch_.answersLikeXterm) {
+        live_ = std::make_shared<Screen>(launch_.columns);
+    }
     std::array<int, 2> stops{-1, -1};
     std::array<int, 2> resumes{-1, -1};
     if (launch_.underJobControl && (pipe2(stops.data(), O_CLOEXEC) != 0 || pipe2(resumes.data(), O_CLOEXEC) != 0)) {
@@ -267,8 +445,26 @@ void TerminalProgram::readScreen(const int millis) {
             return;
         }
         screen_.append(buffer.data(), static_cast<std::size_t>(count));
+        answer();
     }
 }
+
+// The live screen given what came since it was last given any, a control
+// sequence cut off at the end kept for later, and its answers sent.
+void TerminalProgram::answer() {
+    if (!live_) {
+        return;
+    }
+    const std::size_t end = Screen::cutOff(screen_, fed_);
+    live_->write(screen_.substr(fed_, end - fed_));
+    fed_ = end;
+    const std::string answers = live_->takeAnswers();
+    if (!answers.empty()) {
+        ASSERT_EQ(write(master_, answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+    }
+}
+
+std::string TerminalProgram::shownNow() const { return live_ ? live_->grid() : std::string(); }
 
 bool TerminalProgram::awaitKeys(const std::string& text) {
     const auto deadline = Clock::now() + kPatience;
@@ -324,6 +520,9 @@ void TerminalProgram::setModes(const termios& modes) const { ASSERT_EQ(tcsetattr
 
 void TerminalProgram::resize(const unsigned short columns) const {
     const winsize size{.ws_row = kRows, .ws_col = columns, .ws_xpixel = 0, .ws_ypixel = 0};
+    if (live_) {
+        live_->resize(columns);
+    }
     ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
 }
 
@@ -526,139 +725,6 @@ std::vector<EndingSignal> endingSignals() {
     }
     return ::testing::AssertionFailure() << describeModes(found) << "\nwhere expected\n" << describeModes(expected);
 }
-
-namespace {
-
-// A VT100's screen, as much of it as a line editor and a dialogue use.
-class Screen {
-public:
-    explicit Screen(const int columns) : columns_(columns) {}
-
-    void write(const std::string& bytes) {
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            const char c = bytes[i];
-            if (c == '\x1b') {
-                i = control(bytes, i);
-            } else if (c == '\r') {
-                column_ = 0;
-                pendingWrap_ = false;
-            } else if (c == '\n') {
-                ++row_;
-                pendingWrap_ = false;
-            } else if (c == '\b') {
-                column_ = std::max(0, column_ - 1);
-                pendingWrap_ = false;
-            } else if (c == '\t') {
-                column_ = std::min(columns_ - 1, (column_ / 8 + 1) * 8);
-            } else if (c != '\a' && c != '\0') {  // a bell, the padding of a slow terminal
-                put(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
-            }
-        }
-    }
-
-    // Every row at its full width, one after the other: a text wrapped at
-    // the margin, by the terminal or by a line editor, reads on unbroken.
-    [[nodiscard]] std::string grid() const {
-        std::string shown;
-        for (const std::string& row : rows_) {
-            shown += row;
-        }
-        return shown;
-    }
-
-    // The rows, each run of rows that the margin wrapped as one.
-    [[nodiscard]] std::vector<std::string> lines() const {
-        std::vector<std::string> shown;
-        std::string line;
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            line += rows_[i];
-            if (i < wrapped_.size() && wrapped_[i]) {
-                continue;
-            }
-            const std::size_t end = line.find_last_not_of(' ');
-            shown.push_back(end == std::string::npos ? "" : line.substr(0, end + 1));
-            line.clear();
-        }
-        return shown;
-    }
-
-private:
-    std::string& rowAt(const int row) {
-        while (static_cast<int>(rows_.size()) <= row) {
-            rows_.emplace_back(static_cast<std::size_t>(columns_), ' ');
-        }
-        return rows_[static_cast<std::size_t>(row)];
-    }
-
-    void put(const char c) {
-        if (pendingWrap_) {
-            rowAt(row_);
-            wrapped_.resize(rows_.size());
-            wrapped_[static_cast<std::size_t>(row_)] = true;
-            column_ = 0;
-            ++row_;
-            pendingWrap_ = false;
-        }
-        rowAt(row_)[static_cast<std::size_t>(column_)] = c;
-        if (column_ + 1 < columns_) {
-            ++column_;
-        } else {
-            pendingWrap_ = true;
-        }
-    }
-
-    // A control sequence from `at`; returns where it ends.
-    std::size_t control(const std::string& bytes, std::size_t at) {
-        if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
-            return at + 1;  // ESC = and the like: nothing on screen
-        }
-        std::size_t end = at + 2;
-        while (end < bytes.size() &&
-               (std::isdigit(static_cast<unsigned char>(bytes[end])) != 0 || bytes[end] == ';' || bytes[end] == '?')) {
-            ++end;
-        }
-        if (end >= bytes.size()) {
-            return end;
-        }
-        const std::string parameters = bytes.substr(at + 2, end - at - 2);
-        const int n = parameters.empty() || parameters[0] == '?' ? 1 : std::max(1, std::atoi(parameters.c_str()));
-        pendingWrap_ = false;
-        switch (bytes[end]) {
-            case 'A':
-                row_ = std::max(0, row_ - n);
-                break;
-            case 'B':
-                row_ += n;
-                break;
-            case 'C':
-                column_ = std::min(columns_ - 1, column_ + n);
-                break;
-            case 'D':
-                column_ = std::max(0, column_ - n);
-                break;
-            case 'K':
-                std::fill(rowAt(row_).begin() + column_, rowAt(row_).end(), ' ');
-                break;
-            case 'J':
-                std::fill(rowAt(row_).begin() + column_, rowAt(row_).end(), ' ');
-                rows_.resize(static_cast<std::size_t>(row_) + 1);
-                wrapped_.resize(std::min(wrapped_.size(), rows_.size()));
-                break;
-            default:
-                break;  // modes and attributes: nothing on screen
-        }
-        return end;
-    }
-
-    int columns_;
-    int row_ = 0;
-    int column_ = 0;
-    bool pendingWrap_ = false;
-    std::vector<std::string> rows_;
-    std::vector<bool> wrapped_;
-};
-
-}  // namespace
 
 std::vector<std::string> screenLines(const std::string& written, const int columns) {
     Screen screen(columns);

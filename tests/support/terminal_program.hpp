@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -46,7 +47,13 @@ struct Launch {
     int blockedSignal = 0;
     std::string typedAhead = {};    // typed before the program starts
     bool nonBlockingInput = false;  // standard input left O_NONBLOCK by whoever started it
+    // The terminal answers questions for the cursor's place (ESC [ 6 n) and
+    // for its kind (ESC [ > c) as xterm does, from a screen kept as the
+    // program writes, whose rows stay where they are, cut, at a resize.
+    bool answersLikeXterm = false;
 };
+
+class Screen;
 
 // The real program on a fresh pseudo-terminal, in a session of its own, so
 // that it can never wait on the terminal of whoever runs the tests.
@@ -77,6 +84,9 @@ public:
     // The bytes typed at once, the screen left unread.
     void press(const std::string& bytes) const;
     void readScreen(int millis);
+    // The screen as it stands now, every row at its width one after the
+    // other; only where the terminal answers like xterm.
+    [[nodiscard]] std::string shownNow() const;
 
     void signal(int number) const;
     // Under job control the program is not the session leader but the
@@ -109,6 +119,7 @@ public:
 private:
     [[noreturn]] void becomeProgram() const;
     [[noreturn]] void superviseProgram(int stops, int resumes) const;
+    void answer();
 
     Launch launch_;
     int master_ = -1;
@@ -124,6 +135,8 @@ private:
     termios modesBefore_{};
     std::string screen_;
     std::string outputRead_;
+    std::shared_ptr<Screen> live_;
+    std::size_t fed_ = 0;  // how much of the screen the live one was given
 };
 
 // A fault the program can be made to raise itself, in the C library's

@@ -6,7 +6,8 @@
 // 200 moves one after another; the bytes each slider's moves allocate; the
 // frames of the bar in motion, playing and paused; the page's size gzipped;
 // the first prompt and the first laboratory paint after loading; a class of 40
-// made with its key; playing, the first laboratory paint and the class again
+// made with its key, and again with its QR codes and short codes to its
+// sheets laid out; playing, the first laboratory paint and both classes again
 // with the CPU slowed 4 times; and, before and after all of these, the time of
 // a fixed loop, by which the host's speed in that hour is known.
 //
@@ -276,6 +277,48 @@ async function classOf40(rate = 1) {
   return times;
 }
 
+// A class of 40 with its QR codes and short codes (a code of four
+// characters, two instants of τ: settings a short code holds), from the
+// click on "make" to its sheets laid out as they print: five times, each on a
+// new code.
+async function sheetsOf40(rate = 1) {
+  const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+  await page.goto(`${origin}/`);
+  await fillClassForm(page, { instants: "1τ; 4.6τ", variants: 40, code: "4B" });
+  await page.evaluate(() => {
+    document.body.dataset.printing = "sheets";
+  });
+  await page.emulateMedia({ media: "print" });
+  await slowDown(page, rate);
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    // Hidden as the sheets print: the code set as a field's value.
+    await page.$eval("[name=classCode]", (field, code) => (field.value = code), `4B${i}`);
+    times.push(
+      await page.evaluate(
+        () =>
+          new Promise((resolve, reject) => {
+            const start = performance.now();
+            document.querySelector("[data-action=make]").click();
+            const done = () => {
+              if (document.querySelectorAll(".exercise-sheet[data-short-code] svg[data-qr]").length === 40) {
+                void document.querySelector(".exercise-sheets").getBoundingClientRect();
+                resolve(performance.now() - start);
+              } else if (performance.now() - start > 10000) {
+                reject(new Error("no sheets of 40 with their codes"));
+              } else {
+                requestAnimationFrame(done);
+              }
+            };
+            done();
+          }),
+      ),
+    );
+  }
+  await page.close();
+  return times;
+}
+
 // The host's own speed while the figures are taken, by which figures taken
 // in another hour can be compared: a fixed loop of arithmetic in the page,
 // the median of 15 runs, before the figures and after them.
@@ -306,19 +349,22 @@ async function slowDown(page, rate) {
   return session;
 }
 
-// r's moves one after another, playing, the first laboratory paint and a
-// class of 40 with the CPU slowed 4 times, as on a school's Chromebook.
+// r's moves one after another, playing, the first laboratory paint and the
+// class of 40, its key and its sheets, with the CPU slowed 4 times, as on a
+// school's Chromebook.
 async function slowedFourTimes() {
   const update = await sliderMoves(4);
   const motion = await playing(4);
   const paints = await firstPaints(4);
   const exercises = await classOf40(4);
+  const sheets = await sheetsOf40(4);
   return {
     sliderUpdateMillis: summary(update),
     frameIntervalMillis: summary(motion.frames),
     playingScriptMillisPerFrame: Number(motion.scriptPerFrameMillis.toFixed(3)),
     firstLabPaintMillis: summary(paints.lab),
     classOf40Millis: summary(exercises),
+    sheetsOf40Millis: summary(sheets),
   };
 }
 
@@ -329,6 +375,7 @@ const allocated = await allocatedBySlider();
 const motion = await playing();
 const paints = await firstPaints();
 const exercises = await classOf40();
+const sheets = await sheetsOf40();
 const slowed = await slowedFourTimes();
 const hostAfter = await hostLoopMillis();
 const gzipped = Object.fromEntries(
@@ -347,6 +394,7 @@ console.log(
       firstPromptMillis: summary(paints.prompt),
       firstLabPaintMillis: summary(paints.lab),
       classOf40Millis: summary(exercises),
+      sheetsOf40Millis: summary(sheets),
       gzipBytes: { ...gzipped, total },
       cpuSlowedFourTimes: slowed,
       hostLoopMillis: { before: hostBefore, after: hostAfter },

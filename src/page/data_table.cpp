@@ -128,4 +128,25 @@ std::string dataTable(const BarInputs& inputs, const std::span<const float> inst
     return table;
 }
 
+std::string spreadsheetOf(const std::string_view cells) {
+    std::string table(kByteOrderMark);
+    std::size_t start = 0;
+    while (start < cells.size()) {
+        const std::size_t end = std::min(cells.find('\n', start), cells.size());
+        const std::string_view row = cells.substr(start, end - start);
+        std::size_t from = 0;
+        while (from <= row.size()) {
+            const std::size_t to = std::min(row.find('\t', from), row.size());
+            if (from > 0) {
+                table += kSeparator;
+            }
+            appendField(table, row.substr(from, to - from));
+            from = to + 1;
+        }
+        table += kLineEnd;
+        start = end + 1;
+    }
+    return table;
+}
+
 }  // namespace quendravo::page

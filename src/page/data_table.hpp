@@ -50,4 +50,9 @@ std::string withDecimalComma(std::string_view written);
 // itself. A bar with no curve has no curve's rows.
 std::string dataTable(const BarInputs& inputs, std::span<const float> instants, const DataTableWords& words);
 
+// Any table of texts in the same form: the cells as the page hands them,
+// rows one a line and cells separated by tabs, each written as it is (the
+// page writes its numbers with the decimal comma already).
+std::string spreadsheetOf(std::string_view cells);
+
 }  // namespace quendravo::page

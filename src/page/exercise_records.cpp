@@ -12,6 +12,7 @@
 #include "exercises/class_settings.hpp"
 #include "exercises/judging.hpp"
 #include "exercises/quantities.hpp"
+#include "exercises/result_line.hpp"
 #include "exercises/short_code.hpp"
 #include "exercises/variant.hpp"
 #include "exercises/variant_record.hpp"
@@ -176,6 +177,86 @@ std::string variantMembers(const VariantRecord& record, const bool motionMayReve
     return jsonRecord(members);
 }
 
+constexpr std::array kVerdicts{
+    Verdict::ok,   Verdict::powerOfTen,   Verdict::sign,           Verdict::diameter, Verdict::unitsOfRadius,
+    Verdict::noPi, Verdict::tauForDdpMax, Verdict::femmaxAtDdpMax, Verdict::wrong,    Verdict::unreadable};
+
+std::vector<std::string_view> linesOf(const std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The verdict of one answer to one question of a drawn variant.
+Verdict judged(const Variant& variant, const Asked& question, const std::string_view answer,
+               const Tolerance tolerance) {
+    return judgeAnswer(variant, question, readAnswer(answer, unitOf(question.quantity)), tolerance);
+}
+
+PageSettings pageSettingsOf(const ResultLine& line) {
+    const HandedSettings& given = line.settings;
+    return PageSettings{
+        .code = line.classCode,
+        .material = given.material.has_value() ? static_cast<int>(*given.material) : -1,
+        .reversals = (given.fieldMayReverse ? kFieldMayReverse : 0) | (given.motionMayReverse ? kMotionMayReverse : 0),
+        .instants = given.instants,
+        .asked = given.asked,
+        .tolerance = static_cast<int>(given.tolerance),
+    };
+}
+
+std::string_view seenKey(const SolutionSeen seen) {
+    return seen == SolutionSeen::no ? "no" : seen == SolutionSeen::afterCheck ? "yes" : "gave-up";
+}
+
+struct JudgedRow {
+    std::string record;
+    std::vector<Verdict> verdicts;
+};
+
+JudgedRow judgedRow(const FoundLine& found) {
+    const ResultLine& line = found.line;
+    const Settings read = settingsOf(pageSettingsOf(line), InstantsForm::linked);
+    const std::optional<Variant> variant =
+        settingsRefusal(read).empty() ? drawVariant(read.settings, line.variant) : std::nullopt;
+    // A line whose questions are not its settings' was made by no page.
+    const bool matches = variant.has_value() && read.asked.size() == line.answers.size();
+    JudgedRow row;
+    std::vector<std::string> answers;
+    int right = 0;
+    for (std::size_t i = 0; i < line.answers.size(); ++i) {
+        const std::string& typed = line.answers[i].typed;
+        const bool asked = variant.has_value() && i < read.asked.size();
+        const Verdict verdict = asked ? judged(*variant, read.asked.at(i), typed, read.tolerance) : Verdict::unreadable;
+        right += verdict == Verdict::ok ? 1 : 0;
+        row.verdicts.push_back(verdict);
+        const std::array members{
+            JsonMember{"key", jsonString(i < read.asked.size() ? askedKey(read.asked.at(i)) : "")},
+            JsonMember{"typed", jsonString(typed)},
+            JsonMember{"verdict", jsonString(verdictKey(verdict))},
+            JsonMember{"blank", jsonFlag(typed.empty())},
+        };
+        answers.push_back(jsonRecord(members));
+    }
+    const std::array members{
+        JsonMember{"name", jsonString(line.name)},
+        JsonMember{"code", jsonString(line.classCode)},
+        JsonMember{"variant", jsonNumber(line.variant)},
+        JsonMember{"flag", jsonString(found.whole && matches ? "ok" : "check")},
+        JsonMember{"seen", jsonString(seenKey(line.seen))},
+        JsonMember{"right", jsonNumber(right)},
+        JsonMember{"total", jsonNumber(static_cast<double>(line.answers.size()))},
+        JsonMember{"answers", jsonArray(answers)},
+    };
+    row.record = jsonRecord(members);
+    return row;
+}
+
 // The settings as a short code holds them: the quantities asked without the
 // ddp, which the instants ask.
 CodedExercise codedOf(const Settings& read, const int variant) {
@@ -277,6 +358,47 @@ std::string judgedRecords(const PageSettings& settings, const int number,
     return jsonArray(records);
 }
 
+std::string resultLineRecord(const PageSettings& settings, const int number, const std::string_view name,
+                             const std::string_view answers, const int seen, const std::string_view words) {
+    const Settings read = settingsOf(settings, InstantsForm::linked);
+    const std::optional<Variant> variant = variantOf(read, number);
+    const std::vector<std::string_view> typed = linesOf(answers);
+    const std::vector<std::string_view> said = linesOf(words);
+    const auto word = [&said](const std::size_t at) { return at < said.size() ? said[at] : std::string_view(); };
+    ResultLine line{
+        .name = std::string(name),
+        .classCode = std::string(settings.code),
+        .variant = number,
+        .settings = {.material = read.settings.material,
+                     .fieldMayReverse = read.settings.fieldMayReverse,
+                     .motionMayReverse = read.settings.motionMayReverse,
+                     .tolerance = read.tolerance,
+                     .asked = std::string(settings.asked),
+                     .instants = instantsText(read.settings.instants)},
+        .answers = {},
+        .right = 0,
+        .seen = seen == 2   ? SolutionSeen::afterGivingUp
+                : seen == 1 ? SolutionSeen::afterCheck
+                            : SolutionSeen::no,
+    };
+    for (std::size_t i = 0; i < read.asked.size(); ++i) {
+        // The answer as the line keeps it is the one judged, so that the teacher's judging agrees.
+        const std::string answer = oneLine(i < typed.size() ? typed[i] : std::string_view());
+        const Verdict verdict =
+            variant.has_value() ? judged(*variant, read.asked[i], answer, read.tolerance) : Verdict::unreadable;
+        line.right += verdict == Verdict::ok ? 1 : 0;
+        line.answers.push_back(HandedAnswer{.question = std::string(word(kVerdicts.size() + i)),
+                                            .typed = answer,
+                                            .verdictWords = std::string(word(static_cast<std::size_t>(verdict)))});
+    }
+    const std::array members{
+        JsonMember{"line", jsonString(resultLineText(line))},
+        JsonMember{"right", jsonNumber(line.right)},
+        JsonMember{"total", jsonNumber(static_cast<double>(line.answers.size()))},
+    };
+    return jsonRecord(members);
+}
+
 std::string shortCodesRecord(const PageSettings& settings, const int count) {
     const Settings read = settingsOf(settings, InstantsForm::typed);
     std::vector<std::string> codes;
@@ -295,6 +417,40 @@ std::string shortCodesRecord(const PageSettings& settings, const int count) {
     const std::array members{
         JsonMember{"codes", jsonArray(codes)},
         JsonMember{"outside", jsonArray(outside)},
+    };
+    return jsonRecord(members);
+}
+
+std::string classResultsRecord(const std::string_view pasted) {
+    const FoundLines found = resultLinesIn(pasted);
+    std::vector<std::string> rows;
+    std::array<int, kVerdicts.size()> students{};
+    for (const FoundLine& each : found.lines) {
+        JudgedRow row = judgedRow(each);
+        rows.push_back(std::move(row.record));
+        for (std::size_t v = 0; v < kVerdicts.size(); ++v) {
+            const bool made =
+                std::find(row.verdicts.begin(), row.verdicts.end(), kVerdicts.at(v)) != row.verdicts.end();
+            students.at(v) += made ? 1 : 0;
+        }
+    }
+    std::vector<std::string> counts;
+    for (std::size_t v = 0; v < kVerdicts.size(); ++v) {
+        const Verdict verdict = kVerdicts.at(v);
+        // Only the mistakes the program names: a right answer, a wrong one and none read are no mistake's.
+        if (students.at(v) > 0 && verdict != Verdict::ok && verdict != Verdict::wrong &&
+            verdict != Verdict::unreadable) {
+            const std::array members{
+                JsonMember{"verdict", jsonString(verdictKey(verdict))},
+                JsonMember{"students", jsonNumber(students.at(v))},
+            };
+            counts.push_back(jsonRecord(members));
+        }
+    }
+    const std::array members{
+        JsonMember{"rows", jsonArray(rows)},
+        JsonMember{"counts", jsonArray(counts)},
+        JsonMember{"unread", jsonNumber(static_cast<double>(found.unread))},
     };
     return jsonRecord(members);
 }

@@ -49,6 +49,23 @@ std::string judgedRecords(const PageSettings& settings, int number, std::span<co
 // The keys of the quantities an exercise may ask, in the report's order.
 std::string askableRecord();
 
+// A student's result line for variant `number`: every answer (one a line,
+// in the questions' order) judged by the program, the score, whether the
+// solution was seen (0 no, 1 after a whole check, 2 after giving up), and
+// the page's words, one a line: each verdict's, in the order of
+// verdictKey's list, then each question's name. Answers `line`, `right` and
+// `total`.
+std::string resultLineRecord(const PageSettings& settings, int number, std::string_view name, std::string_view answers,
+                             int seen, std::string_view words);
+
+// Every result line in a pasted text, each judged again by the program from
+// its settings and its answers as typed, whatever verdicts and score it
+// says: `rows` (one a line found, with `flag` "check" where the check code
+// does not match or the line's questions are not its settings'), the count
+// of students who made each named mistake, and how many lines could not be
+// read.
+std::string classResultsRecord(std::string_view pasted);
+
 // The short codes of variants 1 to `count` (none for settings a short code
 // cannot hold), and which of the settings lie outside what a code holds:
 // "code" for the class code, "instants" for the instants (none, one or both;

@@ -136,4 +136,9 @@ std::string dataTableRecord(const BarInputs& inputs, const std::span<const float
     return jsonRecord(members);
 }
 
+std::string spreadsheetRecord(const std::string_view cells) {
+    const std::array members{JsonMember{"text", jsonString(spreadsheetOf(cells))}};
+    return jsonRecord(members);
+}
+
 }  // namespace quendravo::page

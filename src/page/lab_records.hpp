@@ -48,4 +48,8 @@ std::string momentRecord(const BarInputs& inputs, float time);
 // readings at `instants` and its curve, under the page's words, one a line.
 std::string dataTableRecord(const BarInputs& inputs, std::span<const float> instants, std::string_view words);
 
+// A table of texts (rows one a line, cells separated by tabs) in the same
+// spreadsheet's form, as its `text`.
+std::string spreadsheetRecord(std::string_view cells);
+
 }  // namespace quendravo::page

@@ -25,8 +25,32 @@ export function addressView(lab) {
     if (namesExercise(location.hash)) {
       return;
     }
-    history.replaceState(null, "", address);
+    // The entry stays the one it was: whether it was the move from an exercise to the laboratory.
+    history.replaceState(history.state, "", address);
     lab.addressIs(location.hash);
+  };
+
+  // From an exercise to the laboratory, the exercise keeps its entry, which
+  // Back brings again; back on the exercise, its own address is written (or
+  // the entry left, when the laboratory's was the one added).
+  /** @param {import("./lab_state.js").LabState} state */
+  const viewMoved = (state) => {
+    if (state.exercise === null || !lab.ownsAddress(location.hash)) {
+      return;
+    }
+    const onExercise = lab.exerciseIn(location.hash) !== null;
+    if (state.view === "lab" && onExercise) {
+      clearTimeout(pending);
+      pending = undefined;
+      history.pushState({ fromExercise: true }, "", lab.address() || location.pathname + location.search);
+      lab.addressIs(location.hash);
+    } else if (state.view === "exercises" && !onExercise) {
+      if (history.state?.fromExercise) {
+        history.back();
+      } else {
+        replaceAddress(lab.address());
+      }
+    }
   };
 
   const writeNow = () => {
@@ -52,12 +76,20 @@ export function addressView(lab) {
     clearTimeout(pending);
     pending = undefined;
     lab.addressIs(location.hash);
-    if (lab.running() && !lab.adoptExercise(location.hash) && lab.adoptFragment(location.hash)) {
+    if (!lab.running()) {
+      return;
+    }
+    if (lab.adoptExercise(location.hash)) {
+      lab.showView("exercises");
+    } else if (lab.adoptFragment(location.hash)) {
       lab.showView("lab");
     }
   });
 
   lab.observe((state, changed) => {
+    if (changed.has("view")) {
+      viewMoved(state);
+    }
     if (changed.has("projector")) {
       keep();
     } else if (state.opened && state.shown !== null && (changed.has("shown") || changed.has("opened"))) {

@@ -100,6 +100,40 @@ const decoder = new TextDecoder();
  * @typedef {{ refused: string, refusedItem: string, instantsLeft: number, instants: string, variants: VariantRecord[] }} ClassRecord
  */
 /** @typedef {{ verdict: string, refusal: string }} Judged */
+/** A student's result line, and its score as the program judged its answers. */
+/** @typedef {{ line: string, right: number, total: number }} ResultRecord */
+/**
+ * One student's line judged again: its answer to each question as typed, with the program's verdict
+ * (`blank` for none given); `flag` "check" for a line whose check code does not match; `seen` "no",
+ * "yes" or "gave-up".
+ * @typedef {object} ResultRow
+ * @property {string} name @property {string} code @property {number} variant
+ * @property {"ok" | "check"} flag @property {"no" | "yes" | "gave-up"} seen
+ * @property {number} right @property {number} total
+ * @property {Array<{ key: string, typed: string, verdict: string, blank: boolean }>} answers
+ */
+/**
+ * A class's lines: one row each, how many students made each named mistake, and how many lines
+ * could not be read.
+ * @typedef {{ rows: ResultRow[], counts: Array<{ verdict: string, students: number }>, unread: number }} ClassResults
+ */
+
+/** The line's words: each verdict's, by its key, and each question's name, in order. */
+/** @typedef {{ verdicts: Record<string, string>, questions: string[] }} LineWords */
+
+// The verdicts in the order the program takes their words.
+const verdictOrder = [
+  "ok",
+  "power-of-ten",
+  "sign",
+  "diameter",
+  "units-of-radius",
+  "no-pi",
+  "tau-for-ddpmax",
+  "femmax-at-ddpmax",
+  "wrong",
+  "unreadable",
+];
 /**
  * A class's short codes, variant 1's first; none, and which settings a code cannot hold ("code",
  * "instants"), for settings outside a short code.
@@ -230,6 +264,23 @@ export async function startLabProgram() {
       module._free(lengthsAt);
       return judged;
     },
+    resultLine(settings, number, name, answers, seen, words) {
+      const said = [...verdictOrder.map((verdict) => words.verdicts[verdict] ?? ""), ...words.questions];
+      return withSettings(
+        module._quendravo_exercises_result,
+        settings,
+        number,
+        name,
+        answers.join("\n"),
+        seen,
+        said.join("\n"),
+      );
+    },
+    classResults: (pasted) => withText(pasted, (at, length) => module._quendravo_exercises_results(at, length)),
+    spreadsheet: (rows) =>
+      withText(rows.map((cells) => cells.join("\t")).join("\n"), (at, length) =>
+        module._quendravo_exercises_csv(at, length),
+      ).text,
     shortCodes: (settings, count) => withSettings(module._quendravo_exercises_short_codes, settings, count),
     exerciseOfShortCode(typed) {
       const { found, variant, ...settings } = withText(typed, (at, length) =>
@@ -296,6 +347,11 @@ export async function startLabProgram() {
  * @property {(settings: ClassSettings, number: number) => ClassRecord} variantOf one variant alone
  * @property {(settings: ClassSettings, number: number, answers: string[]) => Judged[]} judge
  *   the answers to every question of a variant, in the order asked
+ * @property {(settings: ClassSettings, number: number, name: string, answers: string[], seen: number, words: LineWords) => ResultRecord} resultLine
+ *   the line of a student's answers (in the questions' order), whether the solution was seen (0 no, 1 after
+ *   a whole check, 2 after giving up), in the page's words
+ * @property {(pasted: string) => ClassResults} classResults every result line in a pasted text, judged again
+ * @property {(rows: string[][]) => string} spreadsheet a table of texts as a spreadsheet set to Italian opens it
  * @property {(settings: ClassSettings, count: number) => ShortCodes} shortCodes the codes of variants 1 to count
  * @property {(typed: string) => CodedExercise} exerciseOfShortCode the settings and variant of a typed code
  */

@@ -203,6 +203,11 @@ export function teacherView(box, lab) {
     holder.append(radio, ` ${value} %`);
     toleranceSet.append(holder);
   }
+  const testRow = element("p", { class: "exercise-field" });
+  const testMode = /** @type {HTMLInputElement} */ (
+    element("input", { type: "checkbox", id: "exercise-test", name: "test", "data-action": "test-mode" })
+  );
+  testRow.append(testMode, element("label", { for: testMode.id }, ` ${e.testModeLabel}`));
   const served = location.protocol === "http:" || location.protocol === "https:";
   const base = field("base", e.baseLabel, { type: "url", spellcheck: "false" }, e.baseHint);
   base.row.hidden = served;
@@ -222,7 +227,19 @@ export function teacherView(box, lab) {
   // Said as the settings change, so that a teacher may choose settings a short code holds; below the
   // buttons, so that the line coming and going never moves one under the pointer.
   const outside = element("p", { class: "hint", "data-short-code-outside": "" });
-  form.append(asks, variants.row, code.row, materialRow, reversals, toleranceSet, base.row, actions, status, outside);
+  form.append(
+    asks,
+    variants.row,
+    code.row,
+    materialRow,
+    reversals,
+    toleranceSet,
+    testRow,
+    base.row,
+    actions,
+    status,
+    outside,
+  );
 
   const key = element("section", { class: "exercise-key", "aria-labelledby": "exercise-key-title" });
   const sheets = element("div", { class: "exercise-sheets" });
@@ -440,7 +457,7 @@ export function teacherView(box, lab) {
     const written = { ...settings, instants: record.instants };
     const addressed = address() !== "";
     const links = record.variants.map(
-      (variant) => `${address()}${writeExerciseLink(written, variant.number, materials)}`,
+      (variant) => `${address()}${writeExerciseLink(written, variant.number, materials, testMode.checked)}`,
     );
     const { codes, outside: notHeld } = lab.shortCodes(settings, count);
     made = { settings: written, variants: record.variants, links, addressed };

@@ -208,6 +208,35 @@ char* quendravo_exercises_judge(const char* code, const int codeLength, const in
                             number, texts));
 }
 
+// A student's result line: the answers one a line, whether the solution was
+// seen (0, 1, or 2 after giving up), and the page's words one a line
+// (page::resultLineRecord).
+char* quendravo_exercises_result(const char* code, const int codeLength, const int material, const int reversals,
+                                 const char* instants, const int instantsLength, const char* asked,
+                                 const int askedLength, const int tolerance, const int regime, const int number,
+                                 const char* name, const int nameLength, const char* answers, const int answersLength,
+                                 const int seen, const char* words, const int wordsLength) {
+    using namespace quendravo;
+    return web::exports::handedOver(page::resultLineRecord(
+        web::exports::settingsOf(code, codeLength, material, reversals, instants, instantsLength, asked, askedLength,
+                                 tolerance, regime),
+        number, web::exports::textOf(name, nameLength), web::exports::textOf(answers, answersLength), seen,
+        web::exports::textOf(words, wordsLength)));
+}
+
+// Every result line in a pasted text, judged again.
+char* quendravo_exercises_results(const char* pasted, const int count) {
+    using namespace quendravo;
+    return web::exports::handedOver(page::classResultsRecord(web::exports::textOf(pasted, count)));
+}
+
+// A table of texts (rows one a line, cells separated by tabs) as a
+// spreadsheet set to Italian opens it, in the record's `text`.
+char* quendravo_exercises_csv(const char* cells, const int count) {
+    using namespace quendravo;
+    return web::exports::handedOver(page::spreadsheetRecord(web::exports::textOf(cells, count)));
+}
+
 // The short codes of variants 1 to `count` of the class, or which settings a
 // code cannot hold.
 char* quendravo_exercises_short_codes(const char* code, const int codeLength, const int material, const int reversals,

@@ -17,6 +17,7 @@ import {
   readExerciseLink,
   withProjector,
   writeBarLink,
+  writeExerciseLink,
 } from "./link_schema.js";
 import { texts } from "./texts.js";
 
@@ -35,6 +36,29 @@ import { texts } from "./texts.js";
 /** @typedef {import("./texts.js").InputKey} InputKey */
 /** @typedef {"Rext" | "F0"} RailsKey */
 /** @typedef {Exclude<InputKey, RailsKey>} BarKey */
+/** @typedef {import("./bridge.js").Judged} Judged */
+/** @typedef {import("./bridge.js").ResultRecord} ResultRecord */
+/** @typedef {import("./bridge.js").ClassResults} ClassResults */
+/** @typedef {import("./bridge.js").LineWords} LineWords */
+
+/**
+ * A student's work on the exercise: each answer as typed, the verdicts of the last Verifica (none for
+ * an answer changed since), whether a Verifica has found every field answered (which lets the
+ * solution be seen), whether the solution was seen ("yes", or "gave-up" after «Mi arrendo»), the name
+ * given, and the result once handed in.
+ * @typedef {object} Work
+ * @property {Record<string, string>} answers
+ * @property {Record<string, Judged>} verdicts
+ * @property {boolean} attempted
+ * @property {"no" | "yes" | "gave-up"} seen
+ * @property {string} name
+ * @property {ResultRecord | null} result
+ */
+
+/** @returns {Work} */
+export function noWork() {
+  return { answers: {}, verdicts: {}, attempted: false, seen: "no", name: "", result: null };
+}
 
 /**
  * The laboratory's inputs: the key in the address, the unit, the decades the
@@ -101,12 +125,15 @@ export const playSeconds = 4;
  * @property {boolean} sliding whether a slider is being dragged: what is off screen may catch up once it rests
  * @property {boolean} projector whether the page is shown in the projector's scheme
  * @property {string} addressKnown the address's fragment as the page last read or wrote it: any other is the user's
- * @property {{ settings: ClassSettings, number: number } | null} exercise the student's variant, when the link gives one
+ * @property {{ settings: ClassSettings, number: number, test: boolean } | null} exercise the student's variant,
+ *   when the link gives one, and whether it is a class test
  * @property {Circuit} circuit the isolated bar, or the bar on rails and how it moves
  * @property {RailsShown | null} rails on rails: the report, the curves and the readings, and the farthest it goes
  * @property {RailsMoment | null} railsMoment on rails, the bar at the picture's time
  * @property {boolean} exerciseAddress whether the address is a student's link, one that gives a variant or a broken one
  * @property {string} exerciseFault the key of a student's link whose value cannot be taken, or ""
+ * @property {Work} work the student's work on it
+ * @property {ClassResults | null} classResults the class's result lines the teacher pasted, judged again
  */
 
 /** A curve kept to compare with, and the written inputs of its bar. */
@@ -210,6 +237,8 @@ export function createLab(address = "") {
     railsMoment: null,
     exerciseAddress: false,
     exerciseFault: "",
+    work: noWork(),
+    classResults: null,
   };
   /** @type {Observer[]} */
   const observers = [];
@@ -592,8 +621,20 @@ export function createLab(address = "") {
      * projector's key with it or alone; "" for none.
      */
     address() {
+      if (state.exercise !== null && state.view !== "lab") {
+        return withProjector(this.exerciseFragment(), state.projector);
+      }
       const bar = state.opened && state.shown !== null ? this.fragment() : "";
       return withProjector(bar, state.projector);
+    },
+    /** The student's link of the exercise open, or "" for none. */
+    exerciseFragment() {
+      const exercise = state.exercise;
+      if (exercise === null) {
+        return "";
+      }
+      const materials = state.materials.map((material) => material.name);
+      return writeExerciseLink(exercise.settings, exercise.number, materials, exercise.test);
     },
     /** Whether the address is still the one the page last read or wrote, and so the page's to write. */
     /** @param {string} fragment */
@@ -620,8 +661,101 @@ export function createLab(address = "") {
         exerciseAddress ? fragment : "",
         state.materials.map((material) => material.name),
       );
-      update({ exercise: read.exercise, exerciseAddress, exerciseFault: exerciseAddress ? read.fault : "" });
+      // The same exercise again (Back from the laboratory) keeps its work as it is.
+      if (read.exercise !== null && this.isExercise(read.exercise)) {
+        return true;
+      }
+      update({
+        exercise: read.exercise,
+        exerciseAddress,
+        exerciseFault: exerciseAddress ? read.fault : "",
+        work: noWork(),
+      });
       return exerciseAddress;
+    },
+    /**
+     * Whether a link's exercise is the one open: the same settings, variant and test.
+     * @param {{ settings: ClassSettings, number: number, test: boolean }} exercise
+     */
+    isExercise(exercise) {
+      return state.exercise !== null && JSON.stringify(exercise) === JSON.stringify(state.exercise);
+    },
+    /** The work kept from before, for the exercise open. */
+    /** @param {Work} work */
+    restoreWork(work) {
+      update({ work });
+    },
+    /** @param {string} key @param {string} text */
+    typeAnswer(key, text) {
+      const work = state.work;
+      if (work.answers[key] === text || (state.exercise?.test && work.result !== null)) {
+        return;
+      }
+      // The verdict was the earlier answer's, and the result is no longer the work's.
+      const verdicts = { ...work.verdicts };
+      delete verdicts[key];
+      update({ work: { ...work, answers: { ...work.answers, [key]: text }, verdicts, result: null } });
+    },
+    /**
+     * Verifica: every answer judged by the program; none in a class test.
+     * @param {string[]} keys the questions' keys, in order
+     */
+    checkAnswers(keys) {
+      const exercise = state.exercise;
+      if (exercise === null || exercise.test) {
+        return;
+      }
+      const answers = keys.map((key) => state.work.answers[key] ?? "");
+      const judged = program().judge(exercise.settings, exercise.number, answers);
+      /** @type {Record<string, Judged>} */
+      const verdicts = Object.fromEntries(keys.map((key, i) => [key, judged[i]]));
+      const attempted = state.work.attempted || keys.every((key) => verdicts[key].refusal !== "empty");
+      update({ work: { ...state.work, verdicts, attempted } });
+    },
+    /** The worked solution, once a Verifica found every field answered; never in a class test. */
+    seeSolution() {
+      if (state.exercise !== null && !state.exercise.test && state.work.attempted && state.work.seen === "no") {
+        update({ work: { ...state.work, seen: "yes", result: null } });
+      }
+    },
+    /** «Mi arrendo»: the solution without a whole Verifica, which the result says. */
+    giveUp() {
+      if (state.exercise !== null && !state.exercise.test && state.work.seen === "no") {
+        update({ work: { ...state.work, seen: "gave-up", result: null } });
+      }
+    },
+    /**
+     * Consegna: the result line of the answers as they stand, under the student's name.
+     * @param {string} name @param {string[]} keys the questions' keys, in order @param {LineWords} words
+     */
+    handIn(name, keys, words) {
+      const exercise = state.exercise;
+      if (exercise === null) {
+        return;
+      }
+      const seen = { no: 0, yes: 1, "gave-up": 2 }[state.work.seen];
+      const answers = keys.map((key) => state.work.answers[key] ?? "");
+      // A class test's line tells the student no verdict.
+      const said = exercise.test ? { ...words, verdicts: {} } : words;
+      const result = program().resultLine(exercise.settings, exercise.number, name, answers, seen, said);
+      update({ work: { ...state.work, name, result } });
+    },
+    /** «Ricomincia l'esercizio»: the work cleared; the name stays. */
+    clearWork() {
+      if (state.exercise?.test && state.work.result !== null) {
+        return;
+      }
+      update({ work: { ...noWork(), name: state.work.name } });
+    },
+    /** The class's result lines, pasted by the teacher, judged again by the program. */
+    /** @param {string} pasted */
+    judgeResults(pasted) {
+      update({ classResults: program().classResults(pasted) });
+    },
+    /** A table of texts as a spreadsheet set to Italian opens it. */
+    /** @param {string[][]} rows */
+    spreadsheet(rows) {
+      return program().spreadsheet(rows);
     },
     /** The student's variant a link gives, or null. */
     /** @param {string} fragment */
@@ -659,7 +793,8 @@ export function createLab(address = "") {
     adoptShortCode(typed) {
       const exercise = program().exerciseOfShortCode(typed);
       if (exercise !== null) {
-        update({ exercise, exerciseAddress: true, exerciseFault: "" });
+        // A short code has no room for the class test: what it opens is never one.
+        update({ exercise: { ...exercise, test: false }, exerciseAddress: true, exerciseFault: "", work: noWork() });
       }
       return exercise !== null;
     },

@@ -57,6 +57,8 @@ export const exerciseLink = {
   tolleranza: { type: "choice", fallback: "1", limits: { of: ["0.1", "1", "5"] } },
   // How the bar on rails moves, by the laboratory's names, where its quantities are asked.
   circuito: { type: "choice", fallback: "spinta", limits: { of: barLink.circuito.limits.of } },
+  // A class test: the student's page judges nothing and shows no solution until the work is handed in.
+  compito: { type: "flag", fallback: "0", limits: { on: "1" } },
 };
 
 /** The most instants read from a link. */
@@ -133,10 +135,11 @@ export function withProjector(fragment, on) {
  * The link of variant `number`: the class code, the variant, the asked quantities, the
  * instants, the material by its name, the signs that may be reversed, the tolerance and, for a
  * class asked the bar on rails' quantities, its regime. A value left empty is left out, but for
- * the class code.
+ * the class code; the test's key only for a test.
  * @param {ClassSettings} settings @param {number} number @param {string[]} materials the list's names
+ * @param {boolean} [test] whether the exercise is a class test
  */
-export function writeExerciseLink(settings, number, materials) {
+export function writeExerciseLink(settings, number, materials, test = false) {
   /** @type {Array<[keyof typeof exerciseLink, string]>} */
   const pairs = [
     ["esercizio", settings.code],
@@ -147,6 +150,7 @@ export function writeExerciseLink(settings, number, materials) {
     ["inverti", reversalKeys.filter((_, i) => (settings.reversals & (1 << i)) !== 0).join(",")],
     ["tolleranza", tolerances[settings.tolerance]],
     ["circuito", settings.regime === undefined ? "" : (circuitNames[settings.regime] ?? "")],
+    ["compito", test ? exerciseLink.compito.limits.on : ""],
   ];
   return writePairs(
     pairs.filter(([key, text]) => text !== "" || key === "esercizio"),
@@ -180,7 +184,7 @@ export function namesExercise(fragment) {
  * The settings and the number of a link, or null for an address that is no exercise's (or one
  * whose settings cannot be taken: a material not in the list, a tolerance not offered).
  * @param {string} fragment @param {string[]} materials
- * @returns {{ settings: ClassSettings, number: number } | null}
+ * @returns {{ settings: ClassSettings, number: number, test: boolean } | null}
  */
 export function readExerciseLink(fragment, materials) {
   const read = exerciseLinkRead(fragment, materials);
@@ -191,7 +195,7 @@ export function readExerciseLink(fragment, materials) {
  * A student's link read: its settings and number, or the first key whose value cannot be taken
  * ("esercizio", "variante", "materiale" or "tolleranza"; "" when every one is).
  * @param {string} fragment @param {string[]} materials
- * @returns {{ exercise: { settings: ClassSettings, number: number } | null, fault: string }}
+ * @returns {{ exercise: { settings: ClassSettings, number: number, test: boolean } | null, fault: string }}
  */
 export function exerciseLinkRead(fragment, materials) {
   const { values } = readPairs(fragment, "t", instantsRead);
@@ -222,5 +226,6 @@ export function exerciseLinkRead(fragment, materials) {
   if (values.has("circuito")) {
     settings.regime = Math.max(circuitNames.indexOf(text("circuito")), 0);
   }
-  return { exercise: { settings, number }, fault: "" };
+  const test = text("compito") === exerciseLink.compito.limits.on;
+  return { exercise: { settings, number, test }, fault: "" };
 }

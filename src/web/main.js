@@ -12,6 +12,7 @@ import { compareView } from "./compare_view.js";
 import { dataView } from "./data_view.js";
 import { displayView } from "./display.js";
 import { byId, note } from "./dom.js";
+import { resultsView } from "./exercises_results.js";
 import { openView } from "./exercises_open.js";
 import { studentView } from "./exercises_student.js";
 import { teacherView } from "./exercises_teacher.js";
@@ -22,6 +23,7 @@ import { pictureView } from "./picture_view.js";
 import { railsView } from "./rails_view.js";
 import { reportView } from "./report_view.js";
 import { texts } from "./texts.js";
+import { keepWork } from "./work_store.js";
 
 const lab = createLab(location.hash);
 
@@ -78,6 +80,10 @@ lab.observe((state, changed) => {
 });
 
 teacherView(byId("exercises-teacher"), lab);
+resultsView(byId("exercises-teacher"), lab);
+keepWork(lab);
+// The student's exercise, drawn from the state whenever it changes.
+studentView(byId("exercises-student"), lab);
 
 // A short code opens its exercise as its link would (the state's observer
 // below shows it), and the address becomes that link: a reload, or the
@@ -116,15 +122,11 @@ lab.observe((state, changed) => {
   if (!changed.has("exerciseAddress") && !changed.has("exercise")) {
     return;
   }
-  const student = byId("exercises-student");
   byId("exercises-open").hidden = state.exerciseAddress;
   byId("exercises-teacher").hidden = state.exerciseAddress;
-  student.hidden = !state.exerciseAddress;
+  byId("exercises-student").hidden = !state.exerciseAddress;
   if (state.exerciseAddress) {
-    studentView(student, lab);
     selectTab(2, false);
-  } else {
-    student.replaceChildren();
   }
 });
 

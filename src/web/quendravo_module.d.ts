@@ -29,6 +29,9 @@ interface QuendravoModule {
   // then the time.
   _quendravo_lab_rails_evaluate(...args: number[]): number;
   _quendravo_lab_rails_moment(...args: number[]): number;
+  _quendravo_exercises_result(...args: number[]): number;
+  _quendravo_exercises_results(text: number, length: number): number;
+  _quendravo_exercises_csv(text: number, length: number): number;
   _quendravo_exercises_short_codes(...args: number[]): number;
   _quendravo_exercises_short_code_exercise(typed: number, count: number): number;
   _quendravo_lab_evaluate(

@@ -522,12 +522,17 @@ export const texts = {
         "un codice della classe, il materiale e la tolleranza, poi «Prepara gli esercizi». Ogni variante è una " +
         "sbarra diversa con il suo link; si stampano le soluzioni e le schede, e si scarica il file per Moodle: " +
         "Banca delle domande → Importa → formato Moodle XML; poi, nel quiz, una domanda casuale dalla categoria " +
-        "che porta il codice della classe.",
+        "che porta il codice della classe. «Compito in classe» toglie agli studenti la verifica e la soluzione. In " +
+        "«Risultati della classe» si incollano le righe ricevute: il programma verifica di nuovo ogni risposta, " +
+        "segnala le righe modificate, conta gli errori della classe e dà la tabella da stampare o il CSV.",
       student:
         "Esercizi, per lo studente: il link dell'insegnante apre la propria sbarra. Scrivere ogni risultato " +
         "nell'unità indicata, senza prefissi, con la virgola o il punto e l'esponente come e-8 o ×10^-8 (così " +
         "lo legge anche Moodle); «Verifica» dice accanto a ogni risposta se è corretta o quale errore contiene. " +
-        "Dopo la prima verifica si può vedere la soluzione svolta; «Copia il risultato» dà la riga da consegnare.",
+        "Dopo una verifica con tutte le risposte (oppure con «Mi arrendo», che il risultato riporta) si può vedere " +
+        "la soluzione svolta. Le risposte restano salvate nel browser anche passando al Laboratorio o ricaricando " +
+        "la pagina; «Ricomincia l'esercizio» le cancella. Alla fine, nome e cognome e «Consegna» danno la riga " +
+        "del risultato da copiare e inviare all'insegnante. In un compito in classe non c'è verifica né soluzione.",
     },
 
     railsLegend: "Sulla sbarra su binari",
@@ -547,8 +552,88 @@ export const texts = {
     resultShown: (line) => `Risultato: ${line}`,
     /** @param {number} right @param {number} count */
     score: (right, count) => `Risposte corrette: ${right} su ${count}.`,
-    /** @param {boolean} seen */
-    solutionSeen: (seen) => (seen ? "soluzione vista prima della verifica" : "soluzione non vista"),
+    giveUp: "Mi arrendo",
+    solutionLocked: "La soluzione si può vedere dopo una verifica con tutte le risposte, oppure con «Mi arrendo».",
+    handIn: "Consegna",
+    nameLabel: "Nome e cognome",
+    nameNeeded: "Scrivere nome e cognome prima di consegnare.",
+    resultTitle: "Risultato da consegnare",
+    resultQr: "Il risultato come codice QR, da leggere con il telefono dell'insegnante",
+    resultHint:
+      "Copiare questa riga e inviarla all'insegnante così com'è (per messaggio, e-mail o nel compito). " +
+      "Il codice di controllo alla fine fa riconoscere una riga modificata o rovinata; non è una firma.",
+    testNotice:
+      "Compito in classe: le risposte non vengono verificate e la soluzione non si vede. Alla fine scrivere " +
+      "nome e cognome e premere «Consegna»: dopo la consegna le risposte non si possono più cambiare.",
+    handedIn: "Consegnato. Le risposte non si possono più cambiare.",
+    clearExercise: "Ricomincia l'esercizio",
+    clearAsk: "Cancellare tutte le risposte e le verifiche di questo esercizio e ricominciare?",
+    /** @param {Record<string, string>} verdicts */
+    lineVerdicts: (verdicts) =>
+      Object.fromEntries(
+        Object.entries(verdicts).map(([key, text]) => [
+          key,
+          text.charAt(0).toLowerCase() + text.slice(1).replace(/\.$/, ""),
+        ]),
+      ),
+
+    // The teacher's side of the results.
+    resultsTitle: "Risultati della classe",
+    resultsHint:
+      "Incollare qui le righe dei risultati degli studenti, in qualsiasi ordine e anche con altro testo intorno " +
+      "(come arrivano da un messaggio o da un'e-mail). Il programma verifica di nuovo ogni risposta così come è " +
+      "stata scritta, senza fidarsi dei giudizi nella riga. Una riga con il codice di controllo che non torna è " +
+      "segnalata: è stata modificata o si è rovinata (il codice non è una firma).",
+    resultsLabel: "Righe dei risultati",
+    results: "Leggi i risultati",
+    resultsCsv: "Scarica il CSV",
+    printResults: "Stampa i risultati",
+    /** @param {number} count @param {number} unread */
+    resultsRead: (count, unread) =>
+      `${count === 1 ? "Letto 1 risultato" : `Letti ${count} risultati`}` +
+      (unread === 0 ? "." : `; ${unread === 1 ? "1 riga non si legge" : `${unread} righe non si leggono`}.`),
+    resultsNone: "Nel testo incollato non c'è nessuna riga di risultato.",
+    studentColumn: "Studente",
+    codeColumn: "Classe",
+    variantColumn: "Variante",
+    rightColumn: "Corrette",
+    totalColumn: "Domande",
+    seenColumn: "Soluzione",
+    flagColumn: "Controllo",
+    /** @type {Record<string, string>} */
+    seenWords: { no: "non vista", yes: "vista", "gave-up": "vista (si è arreso)" },
+    /** @type {Record<string, string>} */
+    flagWords: { ok: "ok", check: "da controllare: riga modificata o rovinata" },
+    /** @type {Record<string, string>} */
+    verdictShort: {
+      ok: "corretta",
+      "power-of-ten": "potenza di dieci",
+      sign: "segno",
+      diameter: "diametro",
+      "units-of-radius": "unità del raggio",
+      "no-pi": "manca π",
+      "tau-for-ddpmax": "τ e 4.6 τ",
+      "femmax-at-ddpmax": "femmax a 4.6 τ",
+      wrong: "non corretta",
+      unreadable: "non si legge",
+      blank: "nessuna risposta",
+    },
+    mistakesTitle: "Errori della classe",
+    /** @type {Record<string, string>} */
+    mistakeNames: {
+      "power-of-ten": "potenza di dieci sbagliata",
+      sign: "segno sbagliato",
+      diameter: "diametro al posto del raggio",
+      "units-of-radius": "raggio in millimetri o centimetri al posto dei metri",
+      "no-pi": "π dimenticato nell'area di base",
+      "tau-for-ddpmax": "τ confuso con il tempo per la ddpmax (4.6 τ)",
+      "femmax-at-ddpmax": "femmax al posto della ddp a 4.6 τ",
+    },
+    /** @param {number} students @param {string} name */
+    mistakeCount: (students, name) => `${students} ${students === 1 ? "studente" : "studenti"}: ${name}`,
+    /** @param {string} code */
+    resultsFile: (code) => `risultati-${code.replace(/[^\w-]+/g, "_") || "classe"}.csv`,
+    testModeLabel: "Compito in classe (niente verifica né soluzione: lo studente consegna il risultato)",
     linkRefused: "Il link dell'esercizio non è completo o non si legge: chiederne uno nuovo all'insegnante.",
     // What a student's link gets wrong, by its key.
     /** @type {Record<string, string>} */

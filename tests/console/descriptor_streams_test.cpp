@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -29,6 +28,7 @@
 
 #include "console/descriptor_streams.hpp"
 #include "dialogue/texts.hpp"
+#include "support/spawned_program.hpp"
 
 namespace {
 
@@ -53,20 +53,8 @@ Pipe openPipe() {
 // Starts the program in a session of its own with the given descriptors as
 // its standard input and output; returns its wait status.
 int runProgram(const int input, const int output) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    std::string program = QUENDRAVO_PROGRAM;
-    std::array<char*, 2> argv{program.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    EXPECT_EQ(spawned, 0);
+    const pid_t child = quendravo::testing::spawnOnDescriptors(QUENDRAVO_PROGRAM, input, output);
+    EXPECT_NE(child, -1);
     int status = 0;
     EXPECT_EQ(waitpid(child, &status, 0), child);
     return status;

@@ -4,7 +4,6 @@
 // comes, and takes nothing for a failed read.
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "support/spawned_program.hpp"
 #include "support/terminal_program.hpp"
 
 namespace {
@@ -44,20 +44,8 @@ TEST(NonBlockingInput, APipeIsWaitedOnUntilItsWriterIsDone) {
     ASSERT_EQ(pipe2(input.data(), O_CLOEXEC), 0);
     ASSERT_EQ(pipe2(output.data(), O_CLOEXEC), 0);
     ASSERT_EQ(fcntl(input[0], F_SETFL, fcntl(input[0], F_GETFL) | O_NONBLOCK), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    std::string program = QUENDRAVO_PROGRAM;
-    std::array<char*, 2> argv{program.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ASSERT_EQ(spawned, 0);
+    const pid_t child = quendravo::testing::spawnOnDescriptors(QUENDRAVO_PROGRAM, input[0], output[1]);
+    ASSERT_NE(child, -1);
     close(input[0]);
     close(output[1]);
 

@@ -4,8 +4,6 @@
 
 #include "console/typed_keys.hpp"
 
-#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale and uselocale are POSIX, not in <clocale>
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -16,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "support/utf8_locale.hpp"
 
 namespace {
 
@@ -26,26 +25,7 @@ using quendravo::kLastMappedCode;
 using quendravo::narrowed;
 using quendravo::widened;
 
-// The editor decodes in C.UTF-8 whatever the environment says; so do
-// these tests, on this thread only.
-class TypedKeys : public testing::Test {
-protected:
-    void SetUp() override {
-        locale_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-        ASSERT_NE(locale_, static_cast<locale_t>(nullptr));
-        previous_ = uselocale(locale_);
-    }
-    void TearDown() override {
-        if (locale_ != static_cast<locale_t>(nullptr)) {
-            uselocale(previous_);
-            freelocale(locale_);
-        }
-    }
-
-private:
-    locale_t locale_ = static_cast<locale_t>(nullptr);
-    locale_t previous_ = static_cast<locale_t>(nullptr);
-};
+using TypedKeys = quendravo::testing::Utf8Locale;
 
 // What the editor makes of the bytes typed at once: the codes it inserts
 // into the line, and the commands of the editing keys among them.

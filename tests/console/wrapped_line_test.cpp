@@ -4,8 +4,6 @@
 
 #include "console/wrapped_line.hpp"
 
-#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale and uselocale are POSIX, not in <clocale>
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "console/typed_keys.hpp"
+#include "support/utf8_locale.hpp"
 
 namespace {
 
@@ -22,24 +21,7 @@ using quendravo::Rewrapping;
 
 const std::wstring kPrompt = L"Inserire il valore della velocita' con la quale si muove la sbarra (in m/s): ";  // 77
 
-class WrappedLine : public testing::Test {
-protected:
-    void SetUp() override {
-        locale_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-        ASSERT_NE(locale_, static_cast<locale_t>(nullptr));
-        previous_ = uselocale(locale_);
-    }
-    void TearDown() override {
-        if (locale_ != static_cast<locale_t>(nullptr)) {
-            uselocale(previous_);
-            freelocale(locale_);
-        }
-    }
-
-private:
-    locale_t locale_ = static_cast<locale_t>(nullptr);
-    locale_t previous_ = static_cast<locale_t>(nullptr);
-};
+using WrappedLine = quendravo::testing::Utf8Locale;
 
 TEST_F(WrappedLine, TheCursorsPlaceAsTheEditorDrawsTheLine) {
     const LinePlace plain = quendravo::placeOf(kPrompt, L"12", 40);

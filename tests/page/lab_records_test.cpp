@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "exercises/class_settings.hpp"
+#include "exercises/judging.hpp"
+#include "exercises/result_line.hpp"
+#include "exercises/variant.hpp"
+#include "numbers/number_text.hpp"
 #include "page/exercise_records.hpp"
 
 namespace quendravo::page {
@@ -130,6 +137,65 @@ TEST(JudgedRecords, EveryAnswerJudgedInTheQuestionsOrder) {
     EXPECT_EQ(judgedRecords(settings, 1, answers),
               R"([{"verdict":"unreadable","refusal":"empty"},{"verdict":"unreadable","refusal":"not-a-number"},)"
               R"({"verdict":"unreadable","refusal":""}])");
+}
+
+// A class's line for variant 2 of 4B (copper, 1 %, the base area and the
+// resistance asked), with these answers and these words.
+ResultLine lineOf(const std::string& area, const std::string& resistance, const std::string& said) {
+    return ResultLine{
+        .name = "Ada",
+        .classCode = "4B",
+        .variant = 2,
+        .settings = {.material = 1,
+                     .fieldMayReverse = false,
+                     .motionMayReverse = false,
+                     .tolerance = Tolerance::onePerCent,
+                     .asked = "baseArea,resistance",
+                     .instants = ""},
+        .answers = {{.question = "Area di base", .typed = area, .verdictWords = said},
+                    {.question = "Resistenza", .typed = resistance, .verdictWords = said}},
+        .right = 2,
+        .seen = SolutionSeen::no,
+    };
+}
+
+bool holds(const std::string& record, const std::string_view part) { return record.find(part) != std::string::npos; }
+
+// The teacher's judging trusts neither the line's verdicts nor its score:
+// each answer is judged again from the settings and the answer as typed.
+TEST(ClassResults, EachAnswerJudgedAgainAndEachNamedMistakeCountedOncePerStudent) {
+    const ClassSettings settings{.classCode = "4B", .material = 1, .instants = {}};
+    const Variant variant = drawVariant(settings, 2).value();
+    const std::string area = writtenText(expectedValue(variant, {.quantity = Quantity::baseArea, .instant = 0}));
+    const std::vector<MistakenValue> mistakes =
+        namedMistakes(variant, {.quantity = Quantity::resistance, .instant = 0});
+    const auto diameter = std::find_if(mistakes.begin(), mistakes.end(),
+                                       [](const MistakenValue& each) { return each.verdict == Verdict::diameter; });
+    ASSERT_NE(diameter, mistakes.end());
+    const std::string record = classResultsRecord(resultLineText(lineOf(area, writtenText(diameter->value), "ok")) +
+                                                  "\n" + resultLineText(lineOf("", "3 mm", "")));
+    EXPECT_TRUE(holds(record, R"("answers":[{"key":"baseArea","typed":")" + area +
+                                  R"(","verdict":"ok","blank":false},)"
+                                  R"({"key":"resistance","typed":")"))
+        << record;
+    EXPECT_TRUE(holds(record, R"("verdict":"diameter","blank":false}]})")) << record;
+    EXPECT_TRUE(holds(record, R"("flag":"ok","seen":"no","right":1,"total":2)")) << record;
+    EXPECT_TRUE(holds(record, R"({"key":"baseArea","typed":"","verdict":"unreadable","blank":true})")) << record;
+    EXPECT_TRUE(holds(record, R"("right":0,"total":2)")) << record;
+    EXPECT_TRUE(holds(record, R"("counts":[{"verdict":"diameter","students":1}],"unread":0})")) << record;
+}
+
+// A line whose questions are not its settings' (a question more, a variant
+// no class has) was made by no page: judged as far as it goes, and flagged.
+TEST(ClassResults, ALineWhoseQuestionsAreNotItsSettingsIsFlagged) {
+    ResultLine more = lineOf("1", "2", "");
+    more.answers.push_back(more.answers[0]);
+    ResultLine beyond = lineOf("1", "2", "");
+    beyond.variant = 0;
+    for (const ResultLine& line : {more, beyond}) {
+        const std::string record = classResultsRecord(resultLineText(line));
+        EXPECT_TRUE(holds(record, R"("flag":"check")")) << record;
+    }
 }
 
 // A code read back gives the page the settings it was made from, in the

@@ -7,9 +7,10 @@
 // frames of the bar in motion, playing and paused; the page's size gzipped;
 // the first prompt and the first laboratory paint after loading; a class of 40
 // made with its key, and again with its QR codes and short codes to its
-// sheets laid out; playing, the first laboratory paint and both classes again
-// with the CPU slowed 4 times; and, before and after all of these, the time of
-// a fixed loop, by which the host's speed in that hour is known.
+// sheets laid out; 40 students' result lines pasted and judged again;
+// playing, the first laboratory paint, both classes and the results again
+// with the CPU slowed 4 times; and, before and after all of these, the time
+// of a fixed loop, by which the host's speed in that hour is known.
 //
 //   node tests/web/page_benchmark.mjs build-web/web
 //
@@ -244,6 +245,30 @@ async function playing(rate = 1) {
   return { frames, scriptPerFrameMillis, pausedScriptMillis };
 }
 
+// The time in the page from a click on `action` to 40 elements matching
+// `until` laid out, checked each frame; a failure after 10 s.
+function timedClick(page, { action, until }) {
+  return page.evaluate(
+    ({ action, until }) =>
+      new Promise((resolve, reject) => {
+        const start = performance.now();
+        document.querySelector(`[data-action=${action}]`).click();
+        const done = () => {
+          if (document.querySelectorAll(until).length === 40) {
+            void document.body.getBoundingClientRect();
+            resolve(performance.now() - start);
+          } else if (performance.now() - start > 10000) {
+            reject(new Error(`no 40 of ${until} after ${action}`));
+          } else {
+            requestAnimationFrame(done);
+          }
+        };
+        done();
+      }),
+    { action, until },
+  );
+}
+
 // A class of 40 made, from the click on "make" to its key laid out, with
 // every quantity and two instants asked: five times, each on a new code.
 async function classOf40(rate = 1) {
@@ -254,24 +279,59 @@ async function classOf40(rate = 1) {
   const times = [];
   for (let i = 0; i < 5; ++i) {
     await page.fill("[name=classCode]", `4B-${i}`);
-    times.push(
-      await page.evaluate(
-        () =>
-          new Promise((resolve) => {
-            const start = performance.now();
-            document.querySelector("[data-action=make]").click();
-            const done = () => {
-              if (document.querySelectorAll("tr[data-variant]").length === 40) {
-                void document.body.getBoundingClientRect();
-                resolve(performance.now() - start);
-              } else {
-                requestAnimationFrame(done);
-              }
-            };
-            done();
-          }),
-      ),
-    );
+    times.push(await timedClick(page, { action: "make", until: "tr[data-variant]" }));
+  }
+  await page.close();
+  return times;
+}
+
+// 40 students' result lines, each handed in on its own variant of a class
+// asking every quantity and two instants (half of the answers right, one
+// with the diameter's mistake, one left blank), pasted as a chat gives them:
+// from the click on "Leggi i risultati" to the 40 rows laid out, five times.
+async function resultsOf40(rate = 1) {
+  const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
+  await page.goto(`${origin}/`);
+  await fillClassForm(page, { instants: "1τ; 2e-19", variants: 40, code: "4B" });
+  await page.click("[data-action=make]");
+  await page.waitForFunction(() => document.querySelectorAll("tr[data-variant]").length === 40);
+  const key = await page.$$eval("tr[data-variant]", (rows) =>
+    rows.map((row) => ({
+      hash: new URL(row.querySelector("a").href).hash,
+      answers: [...row.querySelectorAll("[data-answer]")].map((cell) => [cell.dataset.answer, cell.textContent]),
+    })),
+  );
+  const student = await browser.newPage();
+  await student.goto(`${origin}/${key[0].hash}`);
+  await student.waitForSelector("[name=student-name]");
+  const lines = await student.evaluate(async (variants) => {
+    const handedIn = [];
+    for (const [i, { hash, answers }] of variants.entries()) {
+      if (location.hash !== hash) {
+        const opened = new Promise((resolve) => addEventListener("hashchange", resolve, { once: true }));
+        location.hash = hash;
+        await opened;
+      }
+      answers.forEach(([field, right], j) => {
+        const input = document.querySelector(`[name=answer-${field}]`);
+        input.value = field === "baseArea" ? String(Number(right) * 4) : j % 2 === 0 ? right : j === 1 ? "" : "1e-3";
+        input.dispatchEvent(new Event("input"));
+      });
+      document.querySelector("[name=student-name]").value = `Studente ${i + 1}`;
+      document.querySelector("[data-action=hand-in]").click();
+      handedIn.push(
+        `[08:${String(i).padStart(2, "0")}] Studente ${i + 1}: ${document.querySelector("[data-result]").textContent}`,
+      );
+    }
+    return handedIn;
+  }, key);
+  await student.close();
+  await slowDown(page, rate);
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    await page.fill("textarea[name=results]", [`Risultati, giro ${i}`, ...lines].join("\n"));
+    await page.$eval(".results-table", (table) => table.replaceChildren());
+    times.push(await timedClick(page, { action: "results", until: "[data-result-row]" }));
   }
   await page.close();
   return times;
@@ -294,26 +354,7 @@ async function sheetsOf40(rate = 1) {
   for (let i = 0; i < 5; ++i) {
     // Hidden as the sheets print: the code set as a field's value.
     await page.$eval("[name=classCode]", (field, code) => (field.value = code), `4B${i}`);
-    times.push(
-      await page.evaluate(
-        () =>
-          new Promise((resolve, reject) => {
-            const start = performance.now();
-            document.querySelector("[data-action=make]").click();
-            const done = () => {
-              if (document.querySelectorAll(".exercise-sheet[data-short-code] svg[data-qr]").length === 40) {
-                void document.querySelector(".exercise-sheets").getBoundingClientRect();
-                resolve(performance.now() - start);
-              } else if (performance.now() - start > 10000) {
-                reject(new Error("no sheets of 40 with their codes"));
-              } else {
-                requestAnimationFrame(done);
-              }
-            };
-            done();
-          }),
-      ),
-    );
+    times.push(await timedClick(page, { action: "make", until: ".exercise-sheet[data-short-code] svg[data-qr]" }));
   }
   await page.close();
   return times;
@@ -358,6 +399,7 @@ async function slowedFourTimes() {
   const paints = await firstPaints(4);
   const exercises = await classOf40(4);
   const sheets = await sheetsOf40(4);
+  const results = await resultsOf40(4);
   return {
     sliderUpdateMillis: summary(update),
     frameIntervalMillis: summary(motion.frames),
@@ -365,6 +407,7 @@ async function slowedFourTimes() {
     firstLabPaintMillis: summary(paints.lab),
     classOf40Millis: summary(exercises),
     sheetsOf40Millis: summary(sheets),
+    resultsOf40Millis: summary(results),
   };
 }
 
@@ -376,6 +419,7 @@ const motion = await playing();
 const paints = await firstPaints();
 const exercises = await classOf40();
 const sheets = await sheetsOf40();
+const results = await resultsOf40();
 const slowed = await slowedFourTimes();
 const hostAfter = await hostLoopMillis();
 const gzipped = Object.fromEntries(
@@ -395,6 +439,7 @@ console.log(
       firstLabPaintMillis: summary(paints.lab),
       classOf40Millis: summary(exercises),
       sheetsOf40Millis: summary(sheets),
+      resultsOf40Millis: summary(results),
       gzipBytes: { ...gzipped, total },
       cpuSlowedFourTimes: slowed,
       hostLoopMillis: { before: hostBefore, after: hostAfter },

@@ -195,12 +195,14 @@ describe("a class of five", () => {
     await page.screenshot({ path: path.join(outputDir, "exercises-student-checked.png"), fullPage: true });
     await page.click("[data-action=solution]");
     assert.match(await page.textContent(".exercise-solution"), /τ=R\u2062C=/);
-    await page.click("[data-action=check]");
+    await page.fill("[name=student-name]", "Ada");
+    await page.click("[data-action=hand-in]");
     await page.click("[data-action=copy-result]");
     const line = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(line, await page.textContent("[data-result]"));
     assert.match(
       line,
-      /^4B\/fisica; variante 1; baseArea: «[^»]+» diameter; resistance: «-[^»]+» sign; .*; 3\/9; soluzione vista prima della verifica$/,
+      /^Risultato di «Ada»; classe «4B\/fisica»; variante 1; Area di base: «[^»]+» – è stato usato il diametro al posto del raggio; Resistenza: «-[^»]+» – il valore assoluto è giusto, ma il segno è sbagliato; .*; punteggio 3\/9; soluzione vista; impostazioni .*; controllo [0-9A-Z]{6}$/,
     );
     assert.deepEqual(await audit(page), []);
     assert.deepEqual(problems, []);

@@ -281,8 +281,7 @@ describe("the parts as Moodle grades them", () => {
     assert.doesNotMatch(shown, /Fdove/);
     const student = await openPage(served, link);
     await student.page.waitForSelector("[name=answer-resistance]");
-    await student.page.click("[data-action=check]");
-    await student.page.click("[data-action=solution]");
+    await student.page.click("[data-action=give-up]");
     const solution = await student.page.innerText(".exercise-solution");
     assert.match(solution, /F\s*\n\s*dove E = /);
     await student.close();
@@ -304,7 +303,7 @@ describe("the parts as Moodle grades them", () => {
     await student.page.fill("[name=answer-ddp-1]", keyed);
     await student.page.click("[data-action=check]");
     assert.equal(await student.page.getAttribute("[data-verdict-for=ddp-1]", "data-verdict"), "ok");
-    await student.page.click("[data-action=solution]");
+    await student.page.click("[data-action=give-up]");
     assert.ok((await student.page.textContent(".exercise-solution")).includes(`${keyed} V`));
     await student.close();
     assert.deepEqual(problems, []);

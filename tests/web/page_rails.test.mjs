@@ -263,7 +263,9 @@ describe("the bar on rails in the exercises", () => {
     const value = (key) => Number(row.answers[key]);
     const { B, L, Rext } = Object.fromEntries(Object.entries(row.inputs).map(([key, text]) => [key, Number(text)]));
     // The current with R_ext alone is the emf, I R_tot, over R_ext.
+    // Every field answered, so that the check lets the solution be seen.
     const planted = {
+      resistance: [row.answers.resistance, "ok"],
       current: [String((value("current") * (Rext + value("resistance"))) / Rext), "rext-for-rtot"],
       brakingForce: [String(-value("brakingForce")), "force-sign"],
       power: [String(value("current") ** 2 * Rext), "power-rext-only"],
@@ -280,7 +282,6 @@ describe("the bar on rails in the exercises", () => {
     const verdicts = await page.$$eval("[data-verdict-for]", (elements) =>
       Object.fromEntries(elements.map((element) => [element.dataset.verdictFor, element.dataset.verdict])),
     );
-    delete verdicts.resistance;
     assert.deepEqual(verdicts, Object.fromEntries(Object.entries(planted).map(([key, [, verdict]]) => [key, verdict])));
     // The worked solution carries the bar on rails' report.
     await page.click("[data-action=solution]");

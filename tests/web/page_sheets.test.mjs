@@ -8,15 +8,13 @@
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { after, before, describe, test } from "node:test";
 
 import { fillClassForm, phone } from "./page_lab_support.mjs";
-import { openPage, outputDir, pageDir, startPageServer } from "./page_support.mjs";
+import { openPage, outputDir, pageDir, qrCodeIn, startPageServer } from "./page_support.mjs";
 
-const jsqrSource = readFileSync(createRequire(import.meta.url).resolve("jsqr"), "utf8");
 // The short code's alphabet: digits and capitals without I, L, O and U.
 const shortCodeForm = /^[0-9A-HJKMNP-TV-Z]{6}-[0-9A-HJKMNP-TV-Z]{5}$/;
 const symbols = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
@@ -60,22 +58,6 @@ function setOf(page) {
       };
     }),
   );
-}
-
-/** The QR code in a PNG, read in the page by jsQR; null for none found. */
-async function decodedQr(page, png) {
-  if (!(await page.evaluate(() => "jsQR" in window))) {
-    await page.addScriptTag({ content: jsqrSource });
-  }
-  return page.evaluate(async (base64) => {
-    const bytes = Uint8Array.from(atob(base64), (character) => character.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext("2d");
-    context.drawImage(bitmap, 0, 0);
-    const { data, width, height } = context.getImageData(0, 0, bitmap.width, bitmap.height);
-    return window.jsQR(data, width, height)?.data ?? null;
-  }, png.toString("base64"));
 }
 
 describe("a set of 40 from paper to the page", () => {
@@ -125,7 +107,7 @@ describe("a set of 40 from paper to the page", () => {
     for (const number of [1, 23, 40]) {
       const sheet = page.locator(`[data-sheet="${number}"]`);
       const png = await sheet.screenshot({ path: path.join(outputDir, `sheet-${number}-print.png`) });
-      assert.equal(await decodedQr(page, png), set[number - 1].link, `sheet ${number}`);
+      assert.equal((await qrCodeIn(page, png))?.text ?? null, set[number - 1].link, `sheet ${number}`);
     }
     await page.emulateMedia({ media: null });
     await page.click("[data-action=print-sheets]");

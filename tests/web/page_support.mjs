@@ -10,6 +10,7 @@
 import assert from "node:assert/strict";
 import { mkdirSync, readFileSync } from "node:fs";
 import { createServer } from "node:http";
+import { createRequire } from "node:module";
 import path from "node:path";
 
 import { chromium } from "playwright-core";
@@ -136,4 +137,26 @@ export async function typeLines(page, lines) {
 
 export function waitForKeyWait(page) {
   return page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Premere un tasto"));
+}
+
+const jsqrSource = readFileSync(createRequire(import.meta.url).resolve("jsqr"), "utf8");
+
+/**
+ * The QR code in a PNG, read in the page by jsQR: its text and its bytes; null for none found.
+ * @returns {Promise<{ text: string, bytes: number[] } | null>}
+ */
+export async function qrCodeIn(page, png) {
+  if (!(await page.evaluate(() => "jsQR" in window))) {
+    await page.addScriptTag({ content: jsqrSource });
+  }
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (character) => character.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const { data, width, height } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    const code = window.jsQR(data, width, height);
+    return code === null ? null : { text: code.data, bytes: code.binaryData };
+  }, png.toString("base64"));
 }

@@ -1,9 +1,8 @@
-// A student's link and the result line, without a browser.
+// A student's link, without a browser.
 
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { resultLine } from "../../../src/web/exercises_result.js";
 import { readExerciseLink, writeExerciseLink } from "../../../src/web/link_schema.js";
 
 const materials = ["argento", "rame", "oro"];
@@ -24,9 +23,17 @@ describe("a student's link", () => {
       "#esercizio=4B%2Ffis%20%26%20co&variante=7&chiedi=resistance,femmax&istanti=1%CF%84,2e-19s" +
         "&materiale=rame&inverti=B,v&tolleranza=5",
     );
-    assert.deepEqual(readExerciseLink(link, materials), { settings, number: 7 });
+    assert.deepEqual(readExerciseLink(link, materials), { settings, number: 7, test: false });
     const any = { ...settings, material: -1, reversals: 0, instants: "", tolerance: 1 };
-    assert.deepEqual(readExerciseLink(writeExerciseLink(any, 1, materials), materials), { settings: any, number: 1 });
+    assert.deepEqual(readExerciseLink(writeExerciseLink(any, 1, materials), materials), {
+      settings: any,
+      number: 1,
+      test: false,
+    });
+    // A class test says so last, and reads back as one.
+    const test = writeExerciseLink(settings, 7, materials, true);
+    assert.equal(test, `${link}&compito=1`);
+    assert.deepEqual(readExerciseLink(test, materials), { settings, number: 7, test: true });
   });
 
   test("is refused when it is no exercise's or its settings cannot be taken", () => {
@@ -41,17 +48,4 @@ describe("a student's link", () => {
       assert.equal(readExerciseLink(fragment, materials), null, fragment);
     }
   });
-});
-
-test("the result line: code, variant, answers as typed with verdicts, score, the solution seen or not", () => {
-  const checked = [
-    { key: "resistance", typed: " 2,3e-3 Ω ", verdict: "ok" },
-    { key: "ddp-1", typed: "", verdict: "unreadable" },
-  ];
-  const seen = (was) => (was ? "vista" : "non vista");
-  assert.equal(
-    resultLine("4B", 3, checked, true, seen),
-    "4B; variante 3; resistance: «2,3e-3 Ω» ok; ddp-1: «» unreadable; 1/2; vista",
-  );
-  assert.match(resultLine("4B", 3, checked, false, seen), /; non vista$/);
 });

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { createLab, keptAtMost } from "../../../src/web/lab_state.js";
+import { createLab, keptAtMost, noWork } from "../../../src/web/lab_state.js";
 
 const blanks = /^[ \t\n\r\v\f]*$/;
 const decimal = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
@@ -35,6 +35,18 @@ const standIn = {
   }),
   readingAt: (bar, instant) => ({ instant: quantity(instant), ddp: quantity(bar.B * instant), clamped: false }),
   momentAt: (bar, time) => ({ time: quantity(time), ddp: quantity(bar.B * time), clamped: false }),
+  // "1" is right, anything else wrong, nothing at all empty.
+  judge: (settings, number, answers) =>
+    answers.map((answer) =>
+      answer === ""
+        ? { verdict: "unreadable", refusal: "empty" }
+        : { verdict: answer === "1" ? "ok" : "wrong", refusal: "" },
+    ),
+  resultLine: (settings, number, name, answers, seen, words) => ({
+    line: JSON.stringify({ name, answers, seen, verdicts: words.verdicts }),
+    right: 0,
+    total: answers.length,
+  }),
 };
 
 function startedLab(address = "") {
@@ -263,7 +275,66 @@ describe("a student's link", () => {
     assert.deepEqual(lab.state.exercise, {
       settings: { code: "4B", material: 0, reversals: 0, instants: "", asked: [], tolerance: 1 },
       number: 2,
+      test: false,
     });
+  });
+
+  test("the solution after a Verifica with every field answered, or «Mi arrendo»; an answer changed loses its verdict", () => {
+    const { lab } = startedLab();
+    lab.adoptExercise("#esercizio=4B&variante=2&materiale=rame");
+    const keys = ["resistance", "femmax"];
+    lab.checkAnswers(keys);
+    lab.seeSolution();
+    assert.equal(lab.state.work.seen, "no", "every field empty");
+    lab.typeAnswer("resistance", "1");
+    lab.checkAnswers(keys);
+    lab.seeSolution();
+    assert.equal(lab.state.work.seen, "no", "one field empty");
+    lab.typeAnswer("femmax", "2");
+    lab.checkAnswers(keys);
+    assert.deepEqual(
+      Object.values(lab.state.work.verdicts).map((judged) => judged.verdict),
+      ["ok", "wrong"],
+    );
+    lab.typeAnswer("femmax", "1");
+    assert.deepEqual(Object.keys(lab.state.work.verdicts), ["resistance"]);
+    lab.seeSolution();
+    assert.equal(lab.state.work.seen, "yes");
+    // The address is the exercise's while the laboratory is not shown.
+    assert.equal(lab.address(), lab.exerciseFragment());
+    lab.showView("lab");
+    assert.match(lab.address(), /^#B=/);
+
+    const other = startedLab().lab;
+    other.adoptExercise("#esercizio=4B&variante=3&materiale=rame");
+    other.giveUp();
+    assert.equal(other.state.work.seen, "gave-up");
+    other.handIn("Ada", keys, { verdicts: { ok: "corretto" }, questions: [] });
+    assert.deepEqual(JSON.parse(other.state.work.result?.line ?? ""), {
+      name: "Ada",
+      answers: ["", ""],
+      seen: 2,
+      verdicts: { ok: "corretto" },
+    });
+    other.clearWork();
+    assert.deepEqual(other.state.work, { ...noWork(), name: "Ada" });
+  });
+
+  test("a class test: nothing judged, no solution, the line without verdicts, and the work locked once handed in", () => {
+    const { lab } = startedLab();
+    lab.adoptExercise("#esercizio=4B&variante=2&materiale=rame&compito=1");
+    assert.equal(lab.state.exercise?.test, true);
+    assert.match(lab.exerciseFragment(), /&compito=1$/);
+    lab.typeAnswer("resistance", "1");
+    lab.checkAnswers(["resistance"]);
+    lab.giveUp();
+    lab.seeSolution();
+    assert.deepEqual([lab.state.work.verdicts, lab.state.work.seen], [{}, "no"]);
+    lab.handIn("Ada", ["resistance"], { verdicts: { ok: "corretto" }, questions: [] });
+    assert.deepEqual(JSON.parse(lab.state.work.result?.line ?? "").verdicts, {});
+    lab.typeAnswer("resistance", "2");
+    lab.clearWork();
+    assert.equal(lab.state.work.answers.resistance, "1");
   });
 });
 

@@ -207,6 +207,7 @@ PageSettings pageSettingsOf(const ResultLine& line) {
         .instants = given.instants,
         .asked = given.asked,
         .tolerance = static_cast<int>(given.tolerance),
+        .regime = given.rails.has_value() ? static_cast<int>(*given.rails) : -1,
     };
 }
 
@@ -374,7 +375,8 @@ std::string resultLineRecord(const PageSettings& settings, const int number, con
                      .motionMayReverse = read.settings.motionMayReverse,
                      .tolerance = read.tolerance,
                      .asked = std::string(settings.asked),
-                     .instants = instantsText(read.settings.instants)},
+                     .instants = instantsText(read.settings.instants),
+                     .rails = read.settings.rails},
         .answers = {},
         .right = 0,
         .seen = seen == 2   ? SolutionSeen::afterGivingUp

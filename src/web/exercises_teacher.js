@@ -2,6 +2,7 @@
 // from them (each variant's link, the key, the student sheets) and the Moodle
 // file. Every value and answer is the program's, written by it.
 
+import { element } from "./dom.js";
 import { classCodeRefusal, moodleXml } from "./exercises_moodle.js";
 import { defaultTolerance, tolerances, writeExerciseLink } from "./link_schema.js";
 import { railsReportList } from "./rails_report.js";
@@ -15,21 +16,6 @@ import { texts } from "./texts.js";
 /** @typedef {import("./bridge.js").VariantRecord} VariantRecord */
 
 const askedFirst = ["resistance", "femmax", "capacitance", "timeConstant"];
-
-/**
- * @param {string} name @param {Record<string, string>} [attributes] @param {string} [text]
- * @returns {HTMLElement}
- */
-export function element(name, attributes = {}, text) {
-  const made = document.createElement(name);
-  for (const [key, value] of Object.entries(attributes)) {
-    made.setAttribute(key, value);
-  }
-  if (text !== undefined) {
-    made.textContent = text;
-  }
-  return made;
-}
 
 /**
  * A question's name: the report's for a quantity, the instant's for a ddp.

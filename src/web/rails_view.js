@@ -4,7 +4,7 @@
 // a bar, the readings and the report. Every number is the program's, through
 // the state; the isolated bar's views stay as they are.
 
-import { byId, setAttributeTo, setText } from "./dom.js";
+import { byId, element, setAttributeTo, setText } from "./dom.js";
 import { circuits, clockEnd, onRails, playSeconds } from "./lab_state.js";
 import { railsCurveShape, railsCursorPath } from "./rails_curve.js";
 import { railsReportList } from "./rails_report.js";
@@ -28,16 +28,6 @@ const startX = 210;
 const rightRoom = 236;
 const leftRoom = 130;
 const sliderSteps = 1000;
-
-/** @param {string} tag @param {Record<string, string>} [attributes] @param {string} [text] */
-function element(tag, attributes = {}, text = "") {
-  const made = document.createElement(tag);
-  for (const [key, value] of Object.entries(attributes)) {
-    made.setAttribute(key, value);
-  }
-  made.textContent = text;
-  return made;
-}
 
 /** A triangle pointing along (dx, dy) at (x, y). */
 /** @param {number} x @param {number} y @param {number} dx @param {number} dy @param {number} size */

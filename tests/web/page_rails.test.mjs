@@ -286,6 +286,27 @@ describe("the bar on rails in the exercises", () => {
     // The worked solution carries the bar on rails' report.
     await page.click("[data-action=solution]");
     assert.match(await page.textContent(".exercise-solution"), /Tempo caratteristico meccanico/);
+    // The line handed in names the regime, and the teacher's judging, drawing the bar let go as the
+    // student's page did, gives every verdict again.
+    await page.fill("[name=student-name]", "Ada");
+    await page.click("[data-action=hand-in]");
+    const line = await page.textContent("[data-result]");
+    assert.match(line, /\/lasciata; controllo /);
+    const teacher = await openPage(served);
+    await teacher.page.click("#tab-exercises");
+    await teacher.page.waitForFunction(() => document.querySelectorAll("[name=material] option").length > 1);
+    await teacher.page.fill("textarea[name=results]", line);
+    await teacher.page.click("[data-action=results]");
+    await teacher.page.waitForSelector("[data-result-row]");
+    const judgedAgain = await teacher.page.$$eval("[data-result-row] [data-verdict]", (cells) =>
+      cells.map((cell) => cell.dataset.verdict),
+    );
+    assert.deepEqual(
+      judgedAgain,
+      ["resistance", ...asked].map((key) => planted[key][1]),
+    );
+    assert.deepEqual(teacher.problems, []);
+    await teacher.close();
     assert.deepEqual(problems, []);
     await close();
   });

@@ -5,12 +5,14 @@
 
 import { setText } from "./dom.js";
 import { fraction, math, mi, mn, mo, product, row as mrow, sub, sup } from "./math_formula.js";
+import { factors, numbersOf, rewriteNumbers } from "./report_view.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./bridge.js").Quantity} Quantity */
 /** @typedef {Record<string, Quantity>} Report */
 /** @typedef {import("./math_formula.js").MathNode} MathNode */
-/** @typedef {(key: string) => MathNode} Numbers */
+/** @typedef {import("./report_view.js").Numbers} Numbers */
+/** @typedef {import("./report_view.js").Slot} Slot */
 
 const times = "×";
 const named = (/** @type {string} */ base, /** @type {string} */ index) => sub(mi(base), mi(index));
@@ -18,7 +20,7 @@ const rTot = () => named("R", "tot");
 const rExt = () => named("R", "ext");
 const bl = () => mrow(mo("("), product([mi("B"), mi("L")]), mo(")"));
 /** @param {Numbers} n */
-const blValues = (n) => mrow(mo("("), product([n("B"), n("L")], times), mo(")"));
+const blValues = (n) => mrow(mo("("), product(factors(n, "B", "L"), times), mo(")"));
 const half = () => fraction(mn("1"), mn("2"));
 
 /**
@@ -36,35 +38,35 @@ const rows = [
     unit: "m²",
     hook: false,
     formula: () => [mi("A"), mo("="), product([mi("π"), sup(mi("r"), mn("2"))])],
-    values: (n) => [product([n("pi"), n("radiusSquared")], times)],
+    values: (n) => [product(factors(n, "pi", "radiusSquared"), times)],
   },
   {
     key: "mass",
     unit: "kg",
     hook: true,
     formula: () => [mi("m"), mo("="), product([mi("d"), mi("A"), mi("L")])],
-    values: (n) => [product([n("density"), n("baseArea"), n("L")], times)],
+    values: (n) => [product(factors(n, "density", "baseArea", "L"), times)],
   },
   {
     key: "resistance",
     unit: "Ω",
     hook: false,
     formula: () => [mi("R"), mo("="), fraction(product([mi("ρ"), mi("L")]), mi("A"))],
-    values: (n) => [fraction(product([n("rho"), n("L")], times), n("baseArea"))],
+    values: (n) => [fraction(product(factors(n, "rho", "L"), times), n("baseArea"))],
   },
   {
     key: "totalResistance",
     unit: "Ω",
     hook: false,
     formula: () => [rTot(), mo("="), mi("R"), mo("+"), rExt()],
-    values: (n) => [n("resistance"), mo("+"), n("Rext")],
+    values: (n) => [n("resistance"), mo("+"), n("Rext", true)],
   },
   {
     key: "mechanicalTime",
     unit: "s",
     hook: true,
     formula: () => [sub(mi("τ"), mi("m")), mo("="), fraction(product([mi("m"), rTot()]), sup(bl(), mn("2")))],
-    values: (n) => [fraction(product([n("mass"), n("totalResistance")], times), sup(blValues(n), mn("2")))],
+    values: (n) => [fraction(product(factors(n, "mass", "totalResistance"), times), sup(blValues(n), mn("2")))],
   },
   {
     key: "terminalSpeed",
@@ -75,14 +77,14 @@ const rows = [
       mo("="),
       fraction(product([sub(mi("F"), mn("0")), rTot()]), sup(bl(), mn("2"))),
     ],
-    values: (n) => [fraction(product([n("F0"), n("totalResistance")], times), sup(blValues(n), mn("2")))],
+    values: (n) => [fraction(product(factors(n, "F0", "totalResistance"), times), sup(blValues(n), mn("2")))],
   },
   {
     key: "emf",
     unit: "V",
     hook: false,
     formula: (v) => [mi("fem"), mo("="), product([mi("B"), mi("L"), v])],
-    values: (n) => [product([n("B"), n("L"), n("speed")], times)],
+    values: (n) => [product(factors(n, "B", "L", "speed"), times)],
   },
   {
     key: "current",
@@ -96,70 +98,70 @@ const rows = [
     unit: "N",
     hook: true,
     formula: () => [mi("F"), mo("="), mo("−"), product([mi("B"), mi("I"), mi("L")])],
-    values: (n) => [mo("−"), product([n("B"), n("current"), n("L")], times)],
+    values: (n) => [mo("−"), product(factors(n, "B", "current", "L"), times)],
   },
   {
     key: "power",
     unit: "W",
     hook: true,
     formula: () => [mi("P"), mo("="), product([sup(mi("I"), mn("2")), rTot()])],
-    values: (n) => [product([sup(mrow(mo("("), n("current"), mo(")")), mn("2")), n("totalResistance")], times)],
+    values: (n) => [product([sup(n("current", true), mn("2")), n("totalResistance", true)], times)],
   },
   {
     key: "resistorPower",
     unit: "W",
     hook: false,
     formula: () => [sub(mi("P"), mi("ext")), mo("="), product([sup(mi("I"), mn("2")), rExt()])],
-    values: (n) => [product([sup(mrow(mo("("), n("current"), mo(")")), mn("2")), n("Rext")], times)],
+    values: (n) => [product([sup(n("current", true), mn("2")), n("Rext", true)], times)],
   },
   {
     key: "barPower",
     unit: "W",
     hook: false,
     formula: () => [sub(mi("P"), mi("R")), mo("="), product([sup(mi("I"), mn("2")), mi("R")])],
-    values: (n) => [product([sup(mrow(mo("("), n("current"), mo(")")), mn("2")), n("resistance")], times)],
+    values: (n) => [product([sup(n("current", true), mn("2")), n("resistance", true)], times)],
   },
   {
     key: "resistorVoltage",
     unit: "V",
     hook: true,
     formula: () => [sub(mi("V"), mi("R")), mo("="), product([mi("I"), rExt()])],
-    values: (n) => [product([n("current"), n("Rext")], times)],
+    values: (n) => [product(factors(n, "current", "Rext"), times)],
   },
   {
     key: "stoppingDistance",
     unit: "m",
     hook: true,
     formula: (v) => [mi("d"), mo("="), product([v, sub(mi("τ"), mi("m"))])],
-    values: (n) => [product([n("speed"), n("mechanicalTime")], times)],
+    values: (n) => [product(factors(n, "speed", "mechanicalTime"), times)],
   },
   {
     key: "charge",
     unit: "C",
     hook: true,
     formula: (v) => [mi("Q"), mo("="), fraction(product([mi("m"), v]), product([mi("B"), mi("L")]))],
-    values: (n) => [fraction(product([n("mass"), n("speed")], times), product([n("B"), n("L")], times))],
+    values: (n) => [fraction(product(factors(n, "mass", "speed"), times), product(factors(n, "B", "L"), times))],
   },
   {
     key: "heat",
     unit: "J",
     hook: true,
     formula: (v) => [mi("Q"), mo("="), product([half(), mi("m"), sup(v, mn("2"))])],
-    values: (n) => [product([half(), n("mass"), sup(mrow(mo("("), n("speed"), mo(")")), mn("2"))], times)],
+    values: (n) => [product([half(), n("mass", true), sup(n("speed", true), mn("2"))], times)],
   },
   {
     key: "heatResistor",
     unit: "J",
     hook: false,
     formula: () => [sub(mi("Q"), mi("ext")), mo("="), product([mi("Q"), fraction(rExt(), rTot())])],
-    values: (n) => [product([n("heat"), fraction(n("Rext"), n("totalResistance"))], times)],
+    values: (n) => [product([n("heat", true), fraction(n("Rext"), n("totalResistance"))], times)],
   },
   {
     key: "heatBar",
     unit: "J",
     hook: false,
     formula: () => [sub(mi("Q"), mi("R")), mo("="), product([mi("Q"), fraction(mi("R"), rTot())])],
-    values: (n) => [product([n("heat"), fraction(n("resistance"), n("totalResistance"))], times)],
+    values: (n) => [product([n("heat", true), fraction(n("resistance"), n("totalResistance"))], times)],
   },
 ];
 
@@ -205,28 +207,20 @@ export function railsReportList(box, hooks) {
     result.append(value, ` ${row.unit}`);
     detail.append(formula, " = ", result, reason);
     box.append(term, detail);
-    return { row, formula, value, reason, numbers: /** @type {Array<[MathNode, string]>} */ ([]), regime: "" };
+    return { row, formula, value, reason, numbers: /** @type {Slot[]} */ ([]), regime: "" };
   });
   return (q, regime) => {
     for (const element of elements) {
       const { row, formula, value, reason } = element;
       if (element.regime !== regime) {
-        /** @type {Array<[MathNode, string]>} */
+        /** @type {Slot[]} */
         const noted = [];
-        /** @type {Numbers} */
-        const n = (key) => {
-          const node = mn(q[key].text);
-          noted.push([node, key]);
-          return node;
-        };
         const speed = mi(texts.rails.regimeSpeeds[regime] ?? "v");
-        formula.replaceChildren(math(...row.formula(speed), mo("="), ...row.values(n, speed)));
+        formula.replaceChildren(math(...row.formula(speed), mo("="), ...row.values(numbersOf(q, noted), speed)));
         element.numbers = noted;
         element.regime = regime;
       } else {
-        for (const [node, key] of element.numbers) {
-          setText(node, q[key].text);
-        }
+        rewriteNumbers(element.numbers, q);
       }
       setText(value, q[row.key].text);
       setText(reason, why(q[row.key]));

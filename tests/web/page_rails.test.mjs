@@ -178,6 +178,37 @@ describe("the bar on rails", () => {
     await close();
   });
 
+  test("the report writes a negative value put into a formula between brackets, with a true minus", async () => {
+    const { page, problems, close } = await openRails("circuito=tirata&B=-0.5&v=10&L=2&rho=1.7e-8&r=0.01&Rext=1&F0=-3");
+    const formulas = () => page.$$eval("#lab-rails .formula", (all) => all.map((formula) => formula.textContent));
+    const written = await formulas();
+    // F = −B I L with B = −0.5: "−(−0.5) × 3 × 2", never "−-0.5"; emf = B L vₜ: "2 × (−3.00032)".
+    assert.ok(
+      written.some((text) => text.includes("−(−0.5)×3×2")),
+      written.join("\n"),
+    );
+    assert.ok(
+      written.some((text) => text.includes("×(−3.00032)")),
+      written.join("\n"),
+    );
+    // No ASCII minus as a sign after an operator or a bracket (an exponent's, as in 1.7e-08, is the program's).
+    assert.deepEqual(
+      written.filter((text) => /[−×+(]-/.test(text)),
+      [],
+    );
+    // A sign changed rewrites the brackets: B positive again, none stays.
+    await page.fill("[name=B]", "0.5");
+    await page.waitForFunction(() =>
+      [...document.querySelectorAll("#lab-rails .formula")].some((formula) => formula.textContent.includes("−0.5×")),
+    );
+    assert.deepEqual(
+      (await formulas()).filter((text) => text.includes("(−0.5)")),
+      [],
+    );
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
   test("a link without circuito opens the isolated bar, its choice checked", async () => {
     const { page, close } = await openLab(served, copper);
     await waitForLab(page);

@@ -154,15 +154,31 @@ ExponentRead takeExponent(std::string_view& rest, std::string& token) {
 struct UnitForm {
     Unit unit;
     std::string_view text;
+    // Ten to this is the form's value in the unit: -3 for the gram.
+    int powerOfTen = 0;
 };
 
+constexpr int kGramInKilograms = -3;
+
 constexpr std::array kUnitForms{
-    UnitForm{Unit::volt, "V"},          UnitForm{Unit::ohm, "\u03a9"},
-    UnitForm{Unit::ohm, "\u2126"},      UnitForm{Unit::ohm, "ohm"},
-    UnitForm{Unit::ohm, "Ohm"},         UnitForm{Unit::farad, "F"},
-    UnitForm{Unit::metre, "m"},         UnitForm{Unit::squareMetre, "m\u00b2"},
-    UnitForm{Unit::squareMetre, "m^2"}, UnitForm{Unit::squareMetre, "mq"},
+    UnitForm{Unit::volt, "V"},
+    UnitForm{Unit::ohm, "\u03a9"},
+    UnitForm{Unit::ohm, "\u2126"},
+    UnitForm{Unit::ohm, "ohm"},
+    UnitForm{Unit::ohm, "Ohm"},
+    UnitForm{Unit::farad, "F"},
+    UnitForm{Unit::metre, "m"},
+    UnitForm{Unit::squareMetre, "m\u00b2"},
+    UnitForm{Unit::squareMetre, "m^2"},
+    UnitForm{Unit::squareMetre, "mq"},
+    UnitForm{Unit::metrePerSecond, "m/s"},
     UnitForm{Unit::second, "s"},
+    UnitForm{Unit::kilogram, "g", kGramInKilograms},
+    UnitForm{Unit::ampere, "A"},
+    UnitForm{Unit::newton, "N"},
+    UnitForm{Unit::watt, "W"},
+    UnitForm{Unit::coulomb, "C"},
+    UnitForm{Unit::joule, "J"},
 };
 
 struct Prefix {
@@ -208,14 +224,14 @@ UnitRead readUnit(const std::string_view text, const Unit expected) {
             return UnitRead{.refusal = Refusal::wrongUnit, .powerOfTen = 0};
         }
         if (prefix == nullptr) {
-            return UnitRead{.refusal = Refusal::none, .powerOfTen = 0};
+            return UnitRead{.refusal = Refusal::none, .powerOfTen = form.powerOfTen};
         }
         const bool taken = prefix->taken && (prefix->powerOfTen != kCenti || isLength(form.unit));
         if (!taken) {
             return UnitRead{.refusal = Refusal::prefixNotAllowed, .powerOfTen = 0};
         }
         const int power = form.unit == Unit::squareMetre ? 2 * prefix->powerOfTen : prefix->powerOfTen;
-        return UnitRead{.refusal = Refusal::none, .powerOfTen = power};
+        return UnitRead{.refusal = Refusal::none, .powerOfTen = power + form.powerOfTen};
     }
     return UnitRead{.refusal = Refusal::unknownUnit, .powerOfTen = 0};
 }
@@ -240,8 +256,27 @@ Unit unitOf(const Quantity quantity) {
         case Quantity::timeToDdpMax:
         case Quantity::timeConstant:
             return Unit::second;
+        case Quantity::mass:
+            return Unit::kilogram;
+        case Quantity::current:
+            return Unit::ampere;
+        case Quantity::brakingForce:
+            return Unit::newton;
+        case Quantity::power:
+            return Unit::watt;
+        case Quantity::mechanicalTime:
+            return Unit::second;
+        case Quantity::stoppingDistance:
+            return Unit::metre;
+        case Quantity::charge:
+            return Unit::coulomb;
+        case Quantity::heat:
+            return Unit::joule;
+        case Quantity::terminalSpeed:
+            return Unit::metrePerSecond;
         case Quantity::femmax:
         case Quantity::ddp:
+        case Quantity::resistorVoltage:
             break;
     }
     return Unit::volt;
@@ -259,6 +294,20 @@ std::string_view unitSymbol(const Unit unit) {
             return "F";
         case Unit::metre:
             return "m";
+        case Unit::kilogram:
+            return "kg";
+        case Unit::ampere:
+            return "A";
+        case Unit::newton:
+            return "N";
+        case Unit::watt:
+            return "W";
+        case Unit::coulomb:
+            return "C";
+        case Unit::joule:
+            return "J";
+        case Unit::metrePerSecond:
+            return "m/s";
         case Unit::second:
             break;
     }

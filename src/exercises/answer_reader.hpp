@@ -8,11 +8,27 @@
 namespace quendravo {
 
 // The SI unit each asked quantity is given in.
-enum class Unit { squareMetre, ohm, volt, farad, metre, second };
+enum class Unit {
+    squareMetre,
+    ohm,
+    volt,
+    farad,
+    metre,
+    second,
+    // The bar on rails'.
+    kilogram,
+    ampere,
+    newton,
+    watt,
+    coulomb,
+    joule,
+    metrePerSecond,
+};
 
 Unit unitOf(Quantity quantity);
 
-// The unit's symbol in UTF-8: "m²", "Ω", "V", "F", "m", "s".
+// The unit's symbol in UTF-8: "m²", "Ω", "V", "F", "m", "s", "kg", "A", "N",
+// "W", "C", "J", "m/s".
 std::string_view unitSymbol(Unit unit);
 
 // Why an answer was not read. The page words each one; the key names it.
@@ -55,6 +71,8 @@ struct AnswerRead {
 //     μ, or u), m or k, and c for a length or an area alone, as centimetres
 //     are usual and centivolts are not. On an area the prefix is squared:
 //     1 cm² is 1e-4 m². Femto is taken since capacitances here come in fF.
+//     The bar on rails' units: kg (and g, with its prefixes: 1 g is 1e-3 kg),
+//     A, N, W, C, J and m/s (km/s, with the prefix on the metre).
 // The number is read by the program's own reader, then scaled by the prefix.
 AnswerRead readAnswer(std::string_view text, Unit expected);
 

@@ -15,11 +15,27 @@ namespace quendravo {
 // A class's settings as the teacher writes them, in the page's fields and
 // in a link: the instants and the quantities asked.
 
-// The quantities of the report an exercise may ask, in the report's order;
-// the page offers these and no others.
+// The quantities of the report an exercise may ask, in the report's order,
+// then the bar on rails', in its report's; the page offers these and no
+// others.
 inline constexpr std::array kAskable{
-    Quantity::baseArea,         Quantity::resistance,   Quantity::femmax,       Quantity::capacitance,
-    Quantity::distanceToDdpMax, Quantity::timeToDdpMax, Quantity::timeConstant,
+    Quantity::baseArea,
+    Quantity::resistance,
+    Quantity::femmax,
+    Quantity::capacitance,
+    Quantity::distanceToDdpMax,
+    Quantity::timeToDdpMax,
+    Quantity::timeConstant,
+    Quantity::mass,
+    Quantity::mechanicalTime,
+    Quantity::terminalSpeed,
+    Quantity::current,
+    Quantity::brakingForce,
+    Quantity::power,
+    Quantity::resistorVoltage,
+    Quantity::stoppingDistance,
+    Quantity::charge,
+    Quantity::heat,
 };
 
 // At most this many instants are asked, as the laboratory reads at most as

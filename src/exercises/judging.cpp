@@ -25,11 +25,12 @@ float instantOf(const Variant& variant, const Asked asked) {
                                                                                       : 0.0F;
 }
 
-// The asked quantity of the variant's bar with another radius.
+// The asked quantity of the variant's bar with another radius, on rails as
+// isolated: the mistake carries through the mass and the resistance.
 float withRadius(const Variant& variant, const Asked asked, const float radius) {
-    BarInputs inputs = variant.inputs;
-    inputs.radius = radius;
-    return quantityOf(inputs, asked.quantity, instantOf(variant, asked));
+    Variant mistaken = variant;
+    mistaken.inputs.radius = radius;
+    return expectedValue(mistaken, asked);
 }
 
 float timesRadius(const Variant& variant, const Asked asked, const float factor) {
@@ -90,19 +91,78 @@ std::optional<float> femmaxMistake(const Variant& variant, const Asked asked) {
     return bar.femmax;
 }
 
+// The bar on rails' mistakes, each none where it has no bearing.
+
+// R_ext alone for R_tot, the bar's resistance forgotten: a bar of no
+// resistivity.
+std::optional<float> externalOnlyMistake(const Variant& variant, const Asked asked) {
+    if (!isRailsQuantity(asked.quantity)) {
+        return std::nullopt;
+    }
+    Variant mistaken = variant;
+    mistaken.inputs.resistivity = 0.0F;
+    return expectedValue(mistaken, asked);
+}
+
+// The bar's R alone for R_tot, the resistor forgotten.
+std::optional<float> barOnlyMistake(const Variant& variant, const Asked asked) {
+    if (!isRailsQuantity(asked.quantity)) {
+        return std::nullopt;
+    }
+    Variant mistaken = variant;
+    mistaken.externalResistance = 0.0F;
+    return expectedValue(mistaken, asked);
+}
+
+// The braking force as B I L, without the sign that sets it against v.
+std::optional<float> forceSignMistake(const Variant& variant, const Asked asked) {
+    if (asked.quantity != Quantity::brakingForce) {
+        return std::nullopt;
+    }
+    return computeRailsQuantities(railsInputsOf(variant)).pushingForce;
+}
+
+// The power as the resistor's I^2 R_ext alone.
+std::optional<float> resistorPowerMistake(const Variant& variant, const Asked asked) {
+    if (asked.quantity != Quantity::power) {
+        return std::nullopt;
+    }
+    return computeRailsQuantities(railsInputsOf(variant)).resistorPower;
+}
+
+// (B L)^2 written B L, in tau_m, the terminal speed and the distance v tau_m:
+// each the model's value times B L, rounded once.
+std::optional<float> notSquaredMistake(const Variant& variant, const Asked asked) {
+    if (asked.quantity != Quantity::mechanicalTime && asked.quantity != Quantity::terminalSpeed &&
+        asked.quantity != Quantity::stoppingDistance) {
+        return std::nullopt;
+    }
+    const double fieldTimesLength =
+        static_cast<double>(variant.inputs.magneticField) * static_cast<double>(variant.inputs.length);
+    return static_cast<float>(static_cast<double>(expectedValue(variant, asked)) * fieldTimesLength);
+}
+
 struct NamedMistake {
     Verdict verdict;
     MistakeValue valueOf;
 };
 
 constexpr std::array kNamedMistakes{
+    NamedMistake{Verdict::forceSign, forceSignMistake},
     NamedMistake{Verdict::sign, signMistake},
+    // Before the radius's mistakes: a radius taken in millimetres as metres
+    // all but removes the bar's resistance, as forgetting it does, and the
+    // likelier mistake is named.
+    NamedMistake{Verdict::externalForTotal, externalOnlyMistake},
+    NamedMistake{Verdict::barForTotal, barOnlyMistake},
     NamedMistake{Verdict::diameter, diameterMistake},
     NamedMistake{Verdict::unitsOfRadius, millimetresMistake},
     NamedMistake{Verdict::unitsOfRadius, centimetresMistake},
     NamedMistake{Verdict::noPi, noPiMistake},
     NamedMistake{Verdict::tauForDdpMax, tauMistake},
     NamedMistake{Verdict::femmaxAtDdpMax, femmaxMistake},
+    NamedMistake{Verdict::resistorPowerOnly, resistorPowerMistake},
+    NamedMistake{Verdict::notSquared, notSquaredMistake},
 };
 
 bool isPowerOfTenAway(const double answer, const double expected, const Tolerance tolerance) {
@@ -164,6 +224,16 @@ std::string_view verdictKey(const Verdict verdict) {
             return "tau-for-ddpmax";
         case Verdict::femmaxAtDdpMax:
             return "femmax-at-ddpmax";
+        case Verdict::externalForTotal:
+            return "rext-for-rtot";
+        case Verdict::barForTotal:
+            return "r-for-rtot";
+        case Verdict::forceSign:
+            return "force-sign";
+        case Verdict::resistorPowerOnly:
+            return "power-rext-only";
+        case Verdict::notSquared:
+            return "bl-not-squared";
         case Verdict::wrong:
             return "wrong";
         case Verdict::unreadable:
@@ -173,6 +243,9 @@ std::string_view verdictKey(const Verdict verdict) {
 }
 
 float expectedValue(const Variant& variant, const Asked asked) {
+    if (isRailsQuantity(asked.quantity)) {
+        return railsQuantityOf(computeRailsQuantities(railsInputsOf(variant)), asked.quantity);
+    }
     return quantityOf(variant.inputs, asked.quantity, instantOf(variant, asked));
 }
 

@@ -40,13 +40,20 @@ enum class Verdict {
     noPi,
     tauForDdpMax,
     femmaxAtDdpMax,
+    // The bar on rails'.
+    externalForTotal,
+    barForTotal,
+    forceSign,
+    resistorPowerOnly,
+    notSquared,
     wrong,
     unreadable,
 };
 
 // "ok", "power-of-ten", "sign", "diameter", "units-of-radius", "no-pi",
-// "tau-for-ddpmax", "femmax-at-ddpmax", "wrong", "unreadable": the page's
-// data-verdict values.
+// "tau-for-ddpmax", "femmax-at-ddpmax", "rext-for-rtot", "r-for-rtot",
+// "force-sign", "power-rext-only", "bl-not-squared", "wrong", "unreadable":
+// the page's data-verdict values.
 std::string_view verdictKey(Verdict verdict);
 
 // The program's value of the asked quantity for the variant.
@@ -56,6 +63,9 @@ float expectedValue(const Variant& variant, Asked asked);
 // first named mistake whose own value, recomputed by the model with the
 // mistake made, the answer matches within the tolerance, in this order:
 //   sign             the right value with the other sign;
+//   rext-for-rtot    on rails, R_ext alone for R_tot (the bar's resistance
+//                    forgotten: a bar of no resistivity);
+//   r-for-rtot       on rails, the bar's R alone (no resistor);
 //   diameter         the radius doubled;
 //   units-of-radius  the radius in millimetres taken as metres (1000 r), or
 //                    in centimetres (100 r);
@@ -64,6 +74,10 @@ float expectedValue(const Variant& variant, Asked asked);
 //                    the distance covered in τ where that in 4.6 τ is;
 //   femmax-at-ddpmax femmax where the ddp at 4.6 τ is asked (the ddp then
 //                    is 1 - e^-4.6, 99 %, of femmax);
+//   power-rext-only  the power as I² R_ext alone;
+//   bl-not-squared   B L for (B L)² in τ_m, the terminal speed and v τ_m;
+// and, tried first of all, force-sign: the braking force as B I L, without
+// the sign that sets it against v (before sign, which it would repeat);
 // else power-of-ten if the answer is the right value times 10^k for a whole
 // k other than 0, within the tolerance; else wrong. An answer not read is
 // unreadable. A mistake that leaves the asked quantity as it is (the radius

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "model/bar_model.hpp"
+#include "model/rails_model.hpp"
 
 namespace quendravo {
 
@@ -17,9 +18,28 @@ enum class Quantity {
     timeToDdpMax,
     timeConstant,
     ddp,
+    // The bar on rails', at its regime's speed (rails_model.hpp).
+    mass,
+    current,
+    brakingForce,
+    power,
+    resistorVoltage,
+    mechanicalTime,
+    stoppingDistance,
+    charge,
+    heat,
+    terminalSpeed,
 };
 
-// "baseArea", "resistance", ..., "timeConstant", and "ddp".
+// Whether the quantity is the bar on rails'.
+bool isRailsQuantity(Quantity quantity);
+
+// The bar on rails' quantity once it is computed; 0 for one of the isolated
+// bar's.
+float railsQuantityOf(const RailsQuantities& rails, Quantity quantity);
+
+// "baseArea", "resistance", ..., "timeConstant", "ddp", and the bar on rails'
+// as the laboratory's hooks name them: "mass", ..., "terminalSpeed".
 std::string_view quantityKey(Quantity quantity);
 
 // The model's value of a quantity for five values; `instant` is read only for

@@ -44,6 +44,10 @@ constexpr std::array<std::string_view, 4> kReversals{"-", "B", "v", "B,v"};
 constexpr std::array kTolerances{std::pair{Tolerance::tenthOfPerCent, std::string_view("0.1")},
                                  std::pair{Tolerance::onePerCent, std::string_view("1")},
                                  std::pair{Tolerance::fivePerCent, std::string_view("5")}};
+// The bar on rails' regimes by the link's names for them.
+constexpr std::array kRegimes{std::pair{RailsRegime::pushed, std::string_view("spinta")},
+                              std::pair{RailsRegime::letGo, std::string_view("lasciata")},
+                              std::pair{RailsRegime::pulled, std::string_view("tirata")}};
 
 // The short codes' alphabet, with no 0/O or 1/I to confuse.
 constexpr std::string_view kSymbols = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
@@ -124,6 +128,12 @@ void appendSettings(std::string& text, const HandedSettings& settings) {
     appendPlain(text, settings.asked);
     text += '/';
     appendPlain(text, settings.instants);
+    for (const auto& [regime, written] : kRegimes) {
+        if (settings.rails == regime) {
+            text += '/';
+            text += written;
+        }
+    }
 }
 
 // A reader of the line from one place in the pasted text, which stops at the
@@ -225,20 +235,30 @@ std::optional<HandedAnswer> answerAt(Reader& reader) {
 }
 
 std::optional<HandedSettings> settingsOf(const std::string_view text) {
-    // The material, the reversals, the tolerance, the asked quantities and the instants.
-    constexpr std::size_t kSettingsParts = 5;
+    // The material, the reversals, the tolerance, the asked quantities, the
+    // instants and, on rails, the regime.
+    constexpr std::size_t kSettingsParts = 6;
     std::array<std::string_view, kSettingsParts> parts{};
     std::size_t start = 0;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::size_t slash = i + 1 < parts.size() ? text.find('/', start) : text.size();
-        if (slash == std::string_view::npos) {
-            return std::nullopt;
-        }
-        parts.at(i) = text.substr(start, slash - start);
+    std::size_t count = 0;
+    while (count < parts.size() && start <= text.size()) {
+        const std::size_t slash = std::min(text.find('/', start), text.size());
+        parts.at(count++) = text.substr(start, slash - start);
         start = slash + 1;
     }
-    const auto& [material, reversals, tolerance, asked, instants] = parts;
+    if (count < kSettingsParts - 1 || start <= text.size()) {
+        return std::nullopt;
+    }
+    const auto& [material, reversals, tolerance, asked, instants, regime] = parts;
     HandedSettings settings;
+    if (count == kSettingsParts) {
+        for (const auto& [each, written] : kRegimes) {
+            settings.rails = written == regime ? std::optional(each) : settings.rails;
+        }
+        if (!settings.rails.has_value()) {
+            return std::nullopt;
+        }
+    }
     settings.material = materialNamed(material);
     if (!settings.material.has_value() && material != kAnyMaterial) {
         return std::nullopt;

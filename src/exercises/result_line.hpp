@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exercises/judging.hpp"
+#include "model/rails_model.hpp"
 
 namespace quendravo {
 
@@ -23,7 +24,9 @@ namespace quendravo {
 // (on one line). The settings are the class's as its link gives them: the
 // material's name or "tutti", the signs that may be reversed ("B", "v",
 // "B,v" or "-"), the tolerance's per cent, the asked quantities' keys and the
-// instants as a link writes them. The check code is a checksum of all that
+// instants as a link writes them, then, for a class asked the bar on rails'
+// quantities, its regime by the link's name ("spinta", "lasciata",
+// "tirata"), which a line of any other class leaves out. The check code is a checksum of all that
 // comes before it: it tells a line garbled or edited by hand from a whole
 // one, and is no signature (anyone with the program can make a line).
 
@@ -45,6 +48,7 @@ struct HandedSettings {
     Tolerance tolerance = Tolerance::onePerCent;
     std::string asked;     // the quantities' keys, separated by commas
     std::string instants;  // as a link writes them
+    std::optional<RailsRegime> rails = std::nullopt;
 };
 
 struct ResultLine {

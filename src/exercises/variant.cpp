@@ -26,6 +26,9 @@ struct RoundRange {
 constexpr RoundRange kFieldRange{.low = 10, .high = 200, .divisor = 100};   // 0.1 to 2 T
 constexpr RoundRange kSpeedRange{.low = 5, .high = 300, .divisor = 10};     // 0.5 to 30 m/s
 constexpr RoundRange kLengthRange{.low = 10, .high = 300, .divisor = 100};  // 0.1 to 3 m
+// On rails: 0.5 to 20 ohm, and 0.1 to 5 N.
+constexpr RoundRange kExternalResistanceRange{.low = 5, .high = 200, .divisor = 10};
+constexpr RoundRange kPullingForceRange{.low = 1, .high = 50, .divisor = 10};
 // In half millimetres: 0.5 to 10 mm.
 constexpr RoundRange kRadiusHalves{.low = 1, .high = 20, .divisor = 2};
 constexpr int kHalfMillimetresPerMetre = 2000;
@@ -59,6 +62,9 @@ Variant drawCandidate(SplitMix64& generator, const ClassSettings& settings, cons
                                      : static_cast<std::size_t>(drawBelow(generator, kMaterials.size()));
     const float signedField = reversedMaybe(generator, settings.fieldMayReverse, field);
     const float signedSpeed = reversedMaybe(generator, settings.motionMayReverse, speed);
+    // Drawn only on rails, and last, so that a class without them draws as before.
+    const float externalResistance = settings.rails ? drawRound(generator, kExternalResistanceRange) : 0.0F;
+    const float pullingForce = settings.rails ? drawRound(generator, kPullingForceRange) : 0.0F;
     return Variant{
         .number = number,
         .material = material,
@@ -69,6 +75,9 @@ Variant drawCandidate(SplitMix64& generator, const ClassSettings& settings, cons
                             .radius = roundValue(radiusHalves, kHalfMillimetresPerMetre)},
         .radiusInMillimetres = roundValue(radiusHalves, kRadiusHalves.divisor),
         .instants = {},
+        .regime = settings.rails.value_or(RailsRegime::pushed),
+        .externalResistance = externalResistance,
+        .pullingForce = pullingForce,
     };
 }
 
@@ -90,6 +99,28 @@ constexpr std::array kReportQuantities{
     Quantity::distanceToDdpMax, Quantity::timeToDdpMax, Quantity::timeConstant,
 };
 
+constexpr std::array kRailsQuantities{
+    Quantity::mass,
+    Quantity::current,
+    Quantity::brakingForce,
+    Quantity::power,
+    Quantity::resistorVoltage,
+    Quantity::mechanicalTime,
+    Quantity::stoppingDistance,
+    Quantity::charge,
+    Quantity::heat,
+    Quantity::terminalSpeed,
+};
+
+bool railsAnswersUsable(const Variant& candidate, const ClassSettings& settings) {
+    if (!settings.rails.has_value()) {
+        return true;
+    }
+    const RailsQuantities rails = computeRailsQuantities(railsInputsOf(candidate));
+    return std::all_of(kRailsQuantities.begin(), kRailsQuantities.end(),
+                       [&rails](const Quantity q) { return isUsable(railsQuantityOf(rails, q)); });
+}
+
 bool everyAnswerUsable(const BarQuantities& bar, const std::vector<float>& instants) {
     const bool reportUsable = std::all_of(kReportQuantities.begin(), kReportQuantities.end(),
                                           [&bar](Quantity q) { return isUsable(quantityOf(bar, q, 0.0F)); });
@@ -102,7 +133,8 @@ bool sameValues(const Variant& one, const Variant& other) {
     const BarInputs& a = one.inputs;
     const BarInputs& b = other.inputs;
     return a.magneticField == b.magneticField && a.speed == b.speed && a.length == b.length &&
-           a.resistivity == b.resistivity && a.radius == b.radius;
+           a.resistivity == b.resistivity && a.radius == b.radius &&
+           one.externalResistance == other.externalResistance && one.pullingForce == other.pullingForce;
 }
 
 std::optional<Variant> drawNext(const ClassSettings& settings, const std::vector<Variant>& earlier) {
@@ -116,7 +148,7 @@ std::optional<Variant> drawNext(const ClassSettings& settings, const std::vector
         }
         const bool repeats = std::any_of(earlier.begin(), earlier.end(),
                                          [&candidate](const Variant& each) { return sameValues(each, candidate); });
-        if (!repeats && everyAnswerUsable(bar, candidate.instants)) {
+        if (!repeats && everyAnswerUsable(bar, candidate.instants) && railsAnswersUsable(candidate, settings)) {
             return candidate;
         }
     }
@@ -124,6 +156,14 @@ std::optional<Variant> drawNext(const ClassSettings& settings, const std::vector
 }
 
 }  // namespace
+
+RailsInputs railsInputsOf(const Variant& variant) {
+    return RailsInputs{.bar = variant.inputs,
+                       .externalResistance = variant.externalResistance,
+                       .density = kMaterials.at(variant.material).density,
+                       .pullingForce = variant.pullingForce,
+                       .regime = variant.regime};
+}
 
 std::vector<Variant> drawClass(const ClassSettings& settings, const int count) {
     if (count < 1 || count > kMostVariants ||

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/bar_model.hpp"
+#include "model/rails_model.hpp"
 
 namespace quendravo {
 
@@ -29,6 +30,10 @@ struct ClassSettings {
     bool fieldMayReverse = false;
     bool motionMayReverse = false;
     std::vector<AskedInstant> instants;
+    // The bar on rails and how it moves, when the class is asked its
+    // quantities: each variant then draws R_ext and F0 too, after the rest,
+    // so that a class asked none of them keeps its bars.
+    std::optional<RailsRegime> rails = std::nullopt;
 };
 
 // One student's bar. The radius is drawn in millimetres, whole or half, and
@@ -41,7 +46,15 @@ struct Variant {
     // The asked instants in seconds, in the settings' order, each one whose
     // written text reads back as itself.
     std::vector<float> instants;
+    // On rails (ClassSettings::rails): the regime, R_ext in ohm and F0 in
+    // newton; 0 and unused otherwise.
+    RailsRegime regime = RailsRegime::pushed;
+    float externalResistance = 0.0F;
+    float pullingForce = 0.0F;
 };
+
+// The bar on rails of a variant, its density its material's.
+RailsInputs railsInputsOf(const Variant& variant);
 
 // Variants 1 to `count` (1 to kMostVariants) of a class, no two with the
 // same values: a variant that repeats an earlier one is drawn again, from

@@ -52,6 +52,20 @@ std::array<StatedInput, kInputCount> statedInputs(const Variant& variant, const 
             resistivity, radius};
 }
 
+std::vector<StatedInput> statedRailsInputs(const Variant& variant, const Material& material) {
+    const auto stated = [](const std::string_view key, const float value, const std::string_view unit) {
+        return StatedInput{.key = key, .value = writtenValue(value), .stated = writtenValue(value), .statedUnit = unit};
+    };
+    std::vector<StatedInput> inputs{stated("Rext", variant.externalResistance, "\u03a9")};
+    if (variant.regime == RailsRegime::pulled) {
+        inputs.push_back(stated("F0", variant.pullingForce, "N"));
+    }
+    StatedInput density = stated("d", material.density, "kg/m\u00b3");
+    density.stated.text = std::string(material.densityText);
+    inputs.push_back(density);
+    return inputs;
+}
+
 std::array<WrittenValue, kWorkedNumberCount> workedNumbers(const BarInputs& inputs, const BarQuantities& bar) {
     const std::array<float, kWorkedNumberCount> values{inputs.magneticField,
                                                        inputs.speed,
@@ -190,6 +204,7 @@ VariantRecord recordOf(const Variant& variant, const ClassSettings& settings, co
         .number = variant.number,
         .material = material.name,
         .inputs = statedInputs(variant, material),
+        .railsInputs = settings.rails.has_value() ? statedRailsInputs(variant, material) : std::vector<StatedInput>{},
         .instants = {},
         .answers = {},
         .worked = workedNumbers(variant.inputs, bar),

@@ -101,6 +101,10 @@ struct VariantRecord {
     int number;
     std::string_view material;
     std::array<StatedInput, kInputCount> inputs;
+    // On rails, beside the five: R_ext ("Rext", in ohm), the pull ("F0", in
+    // newton) when pulled, and the density ("d", in kg/m³, the materials
+    // list's text).
+    std::vector<StatedInput> railsInputs;
     std::vector<InstantRecord> instants;
     std::vector<AnswerRecord> answers;
     std::array<WrittenValue, kWorkedNumberCount> worked;

@@ -33,22 +33,6 @@ std::string_view chargingName(const Charging charging) {
     return "";
 }
 
-std::string axisRecord(const float end) {
-    constexpr double kTenfold = 10.0;
-    const AxisTicks axis = axisTicks(end);
-    const double scale = std::pow(kTenfold, axis.exponent);
-    std::vector<std::string> labels(axis.ticks.size());
-    std::transform(axis.ticks.begin(), axis.ticks.end(), labels.begin(), [scale](const float tick) {
-        return jsonString(writtenText(static_cast<float>(static_cast<double>(tick) / scale)));
-    });
-    const std::array members{
-        JsonMember{"ticks", jsonNumbers(axis.ticks)},
-        JsonMember{"power", jsonString(powerOfTen(axis.exponent))},
-        JsonMember{"labels", jsonArray(labels)},
-    };
-    return jsonRecord(members);
-}
-
 // The ddp at one marked instant of the curve, its per cent of femmax, and
 // that per cent to a whole number, for the mark's short label.
 std::string markRecord(const BarQuantities& bar, const float instant) {
@@ -88,6 +72,22 @@ std::string curveRecord(const BarQuantities& bar) {
 }
 
 }  // namespace
+
+std::string axisRecord(const float end) {
+    constexpr double kTenfold = 10.0;
+    const AxisTicks axis = axisTicks(end);
+    const double scale = std::pow(kTenfold, axis.exponent);
+    std::vector<std::string> labels(axis.ticks.size());
+    std::transform(axis.ticks.begin(), axis.ticks.end(), labels.begin(), [scale](const float tick) {
+        return jsonString(writtenText(static_cast<float>(static_cast<double>(tick) / scale)));
+    });
+    const std::array members{
+        JsonMember{"ticks", jsonNumbers(axis.ticks)},
+        JsonMember{"power", jsonString(powerOfTen(axis.exponent))},
+        JsonMember{"labels", jsonArray(labels)},
+    };
+    return jsonRecord(members);
+}
 
 std::string jsonQuantity(const float value) {
     const std::array members{

@@ -20,6 +20,10 @@ std::string jsonQuantity(float value);
 // A record of quantities, each member named as the table names it.
 std::string quantitiesRecord(std::span<const NamedValue> values);
 
+// One axis of a curve from 0 to `end`: its ticks, the power of ten their
+// labels are multiples of, and the labels.
+std::string axisRecord(float end);
+
 // How the bar charges, by the name of its kind (the model's Charging), and
 // its curve with both axes' ticks, or null where it has none.
 std::string chargingRecord(const BarQuantities& bar);

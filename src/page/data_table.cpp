@@ -48,6 +48,19 @@ void appendRow(std::string& table, const std::initializer_list<std::string_view>
 
 std::string number(const float value) { return withDecimalComma(writtenText(value)); }
 
+// Each word at its pointer from the lines, one a line; a word missing is empty.
+void splitWords(const std::string_view lines, const std::span<std::string_view* const> words) {
+    std::size_t start = 0;
+    for (std::string_view* each : words) {
+        if (start > lines.size()) {
+            break;
+        }
+        const std::size_t end = std::min(lines.find('\n', start), lines.size());
+        *each = lines.substr(start, end - start);
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 DataTableWords dataTableWordsFrom(const std::string_view lines) {
@@ -62,15 +75,7 @@ DataTableWords dataTableWordsFrom(const std::string_view lines) {
     std::transform(table.inputNames.begin(), table.inputNames.end(), std::back_inserter(words), pointer);
     words.insert(words.end(), rest.begin(), rest.end());
     std::transform(table.quantityNames.begin(), table.quantityNames.end(), std::back_inserter(words), pointer);
-    std::size_t start = 0;
-    for (std::string_view* each : words) {
-        if (start > lines.size()) {
-            break;
-        }
-        const std::size_t end = std::min(lines.find('\n', start), lines.size());
-        *each = lines.substr(start, end - start);
-        start = end + 1;
-    }
+    splitWords(lines, words);
     return table;
 }
 

@@ -18,6 +18,7 @@
 #include "exercises/variant_record.hpp"
 #include "numbers/number_text.hpp"
 #include "page/json_record.hpp"
+#include "page/rails_records.hpp"
 
 namespace quendravo::page {
 
@@ -52,6 +53,12 @@ Settings settingsOf(const PageSettings& given, const InstantsForm form) {
     read.instantsRead = form == InstantsForm::typed ? instantsIn(given.instants) : instantsInLink(given.instants);
     read.settings.instants = read.instantsRead.instants;
     read.asked = askedIn(given.asked, read.settings.instants.size());
+    // On rails only where its quantities are asked, so that the other classes keep their bars.
+    if (std::any_of(read.asked.begin(), read.asked.end(),
+                    [](const Asked& each) { return isRailsQuantity(each.quantity); })) {
+        constexpr std::array kRegimes{RailsRegime::pushed, RailsRegime::letGo, RailsRegime::pulled};
+        read.settings.rails = kRegimes.at(static_cast<std::size_t>(std::clamp(given.regime, 0, 2)));
+    }
     return read;
 }
 
@@ -129,21 +136,43 @@ std::string answerRecord(const AnswerRecord& answer, const bool motionMayReverse
     return jsonRecord(members);
 }
 
-std::string variantMembers(const VariantRecord& record, const bool motionMayReverse) {
+// The bar on rails' regime by the laboratory's name for it, or "" for none.
+std::string_view regimeName(const std::optional<RailsRegime> rails) {
+    if (!rails.has_value()) {
+        return "";
+    }
+    switch (*rails) {
+        case RailsRegime::pushed:
+            break;
+        case RailsRegime::letGo:
+            return "letGo";
+        case RailsRegime::pulled:
+            return "pulled";
+    }
+    return "pushed";
+}
+
+std::string variantMembers(const VariantRecord& record, const bool motionMayReverse, const std::string& railsWorked,
+                           const std::string_view regime) {
     std::vector<JsonMember> worked;
     for (std::size_t i = 0; i < kWorkedNumberCount; ++i) {
         worked.push_back(JsonMember{workedNumberKey(static_cast<WorkedNumber>(i)), writtenRecord(record.worked.at(i))});
     }
+    std::vector<std::string> inputs;
+    std::transform(record.inputs.begin(), record.inputs.end(), std::back_inserter(inputs), inputRecord);
+    std::transform(record.railsInputs.begin(), record.railsInputs.end(), std::back_inserter(inputs), inputRecord);
     const std::array members{
         JsonMember{"number", jsonNumber(record.number)},
         JsonMember{"material", jsonString(record.material)},
-        JsonMember{"inputs", arrayOf(record.inputs, inputRecord)},
+        JsonMember{"inputs", jsonArray(inputs)},
         JsonMember{"instants", arrayOf(record.instants, instantRecord)},
         JsonMember{"answers", arrayOf(record.answers,
                                       [motionMayReverse](const AnswerRecord& answer) {
                                           return answerRecord(answer, motionMayReverse);
                                       })},
         JsonMember{"worked", jsonRecord(worked)},
+        JsonMember{"railsWorked", railsWorked},
+        JsonMember{"regime", jsonString(regime)},
     };
     return jsonRecord(members);
 }
@@ -178,6 +207,7 @@ PageSettings pageSettingsOf(const ResultLine& line) {
         .instants = given.instants,
         .asked = given.asked,
         .tolerance = static_cast<int>(given.tolerance),
+        .regime = given.rails.has_value() ? static_cast<int>(*given.rails) : -1,
     };
 }
 
@@ -243,6 +273,10 @@ CodedExercise codedOf(const Settings& read, const int variant) {
 // Which settings keep a code from being made: each tried with the other set
 // to one a code holds, so that a teacher is told of both at once.
 std::vector<std::string> outsideOfCode(const CodedExercise& coded) {
+    // A code holds none of the bar on rails' quantities, whatever the rest.
+    if (std::any_of(coded.asked.begin(), coded.asked.end(), isRailsQuantity)) {
+        return {jsonString("rails")};
+    }
     CodedExercise codeAlone = coded;
     codeAlone.settings.instants.clear();
     // A class code a code holds (assigned as one character: GCC 12 warns,
@@ -262,9 +296,11 @@ std::vector<std::string> outsideOfCode(const CodedExercise& coded) {
 std::string recordOfClass(const Settings& read, const std::vector<Variant>& variants) {
     const std::string_view early = settingsRefusal(read);
     const std::string_view refused = !early.empty() ? early : variants.empty() ? "draw" : "";
+    // The bar on rails' worked numbers, as its report in the laboratory has them, or null.
     const auto recordOfVariant = [&read](const Variant& variant) {
+        const std::string railsWorked = read.settings.rails ? railsReportRecord(railsInputsOf(variant)) : "null";
         return variantMembers(recordOf(variant, read.settings, read.asked, read.tolerance),
-                              read.settings.motionMayReverse);
+                              read.settings.motionMayReverse, railsWorked, regimeName(read.settings.rails));
     };
     const std::string records = arrayOf(variants, recordOfVariant);
     const std::array members{
@@ -339,7 +375,8 @@ std::string resultLineRecord(const PageSettings& settings, const int number, con
                      .motionMayReverse = read.settings.motionMayReverse,
                      .tolerance = read.tolerance,
                      .asked = std::string(settings.asked),
-                     .instants = instantsText(read.settings.instants)},
+                     .instants = instantsText(read.settings.instants),
+                     .rails = read.settings.rails},
         .answers = {},
         .right = 0,
         .seen = seen == 2   ? SolutionSeen::afterGivingUp

@@ -13,8 +13,10 @@ namespace quendravo::page {
 // The settings as the page hands them: the class code, the material's index
 // in the list (-1 for any), which signs may be reversed (1 the field's, 2
 // the motion's), the instants as the teacher writes them, the asked
-// quantities' keys separated by commas, and the tolerance's index (0.1 %,
-// 1 %, 5 %).
+// quantities' keys separated by commas, the tolerance's index (0.1 %,
+// 1 %, 5 %), and the rails' regime by its index (pushed, let go, pulled;
+// -1 for none given, which is pushed where the bar on rails' quantities
+// are asked).
 struct PageSettings {
     std::string_view code;
     int material;
@@ -22,6 +24,7 @@ struct PageSettings {
     std::string_view instants;
     std::string_view asked;
     int tolerance;
+    int regime = -1;
 };
 
 // Variants 1 to `count` of the class, the instants as the teacher types
@@ -66,7 +69,8 @@ std::string classResultsRecord(std::string_view pasted);
 // The short codes of variants 1 to `count` (none for settings a short code
 // cannot hold), and which of the settings lie outside what a code holds:
 // "code" for the class code, "instants" for the instants (none, one or both;
-// none either for settings refused).
+// none either for settings refused), or "rails" alone for the bar on rails'
+// quantities, which no code holds.
 std::string shortCodesRecord(const PageSettings& settings, int count);
 
 // The settings and the variant a typed short code holds, as the page's

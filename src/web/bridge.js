@@ -41,14 +41,41 @@ const decoder = new TextDecoder();
  * @property {Quantity} distance @property {Quantity} atoms @property {boolean} clamped
  */
 /** @typedef {{ B: number, v: number, L: number, rho: number, r: number }} Bar */
+/** The bar on rails: the bar, the resistor, the pull and the regime's index (pushed, let go, pulled). */
+/** @typedef {Bar & { Rext: number, F0: number, regime: number }} Rails */
+/**
+ * A curve of the bar on rails, v(t) or I(t): its points, the value it is drawn to (the start's
+ * when let go, the steady one otherwise), its axes and the mechanical time, with the value then
+ * and how far along its way it is.
+ * @typedef {object} RailsCurve
+ * @property {number[]} times @property {number[]} values @property {number} scale
+ * @property {{ time: Axis, values: Axis }} axes
+ * @property {{ instant: Quantity, value: Quantity, percent: Quantity }} tau
+ */
+/**
+ * @typedef {object} RailsEvaluation
+ * @property {Record<string, Quantity>} report
+ * @property {"anticlockwise" | "clockwise" | "none"} sense which way the current goes round the circuit
+ * @property {string} densityMaterial the material whose density the bar has
+ * @property {boolean} densityExact whether the bar's resistivity is that material's
+ * @property {{ speed: RailsCurve | null, current: RailsCurve | null }} curves
+ */
+/**
+ * @typedef {object} RailsMoment
+ * @property {Quantity} time @property {Quantity} speed @property {Quantity} current
+ * @property {Quantity} brakingForce @property {Quantity} distance
+ * @property {{ kinetic: Quantity, heatResistor: Quantity, heatBar: Quantity, work: Quantity }} energies
+ * @property {"anticlockwise" | "clockwise" | "none"} sense
+ */
 /** A conductor: its name, its resistivity as typed, and that value. */
 /** @typedef {{ name: string, text: string, value: number }} Material */
 /** @typedef {{ inputs: Record<string, Quantity>, charging: Charging }} DialogueBar */
 /**
  * What decides a class's bars: the class code, the material's index in the list (-1 for any), which
  * signs may be reversed (1 the field's, 2 the motion's), the instants as the teacher writes them, the
- * asked quantities' keys and the tolerance's index (0.1 %, 1 %, 5 %).
- * @typedef {{ code: string, material: number, reversals: number, instants: string, asked: string[], tolerance: number }} ClassSettings
+ * asked quantities' keys, the tolerance's index (0.1 %, 1 %, 5 %) and, for the bar on rails' quantities,
+ * the regime's index (pushed, let go, pulled; the push's when left out).
+ * @typedef {{ code: string, material: number, reversals: number, instants: string, asked: string[], tolerance: number, regime?: number }} ClassSettings
  */
 /** @typedef {{ key: string, value: number, text: string, stated: string, unit: string }} StatedInput */
 /** @typedef {{ ofTau: boolean, amount: string, instant: Quantity, ddp: Quantity, clamped: boolean }} AskedInstant */
@@ -63,6 +90,8 @@ const decoder = new TextDecoder();
  * @property {number} number @property {string} material @property {StatedInput[]} inputs
  * @property {AskedInstant[]} instants @property {Answer[]} answers
  * @property {Record<string, Quantity>} worked the numbers of the worked solution, by the report's keys
+ * @property {Record<string, Quantity> | null} railsWorked the bar on rails' report, for a class asked its quantities
+ * @property {"" | "pushed" | "letGo" | "pulled"} regime how the bar on rails moves, "" for a class asked none of it
  */
 /**
  * A class: why nothing was drawn ("" when it was, "instants" with the item not read, "emptyInstant",
@@ -174,6 +203,16 @@ export async function startLabProgram() {
   const module = await createQuendravo({ noInitialRun: true });
   /** @param {Bar} bar @returns {[number, number, number, number, number]} */
   const values = (bar) => [bar.B, bar.v, bar.L, bar.rho, bar.r];
+  /** @param {Rails} rails @returns {[number, number, number, number, number, number, number, number]} */
+  const railsValues = (rails) => [...values(rails), rails.Rext, rails.F0, rails.regime];
+  /** @param {RailsCurve & { timeBits?: number[], valueBits?: number[] } | null} curve */
+  const railsCurve = (curve) => {
+    if (curve === null) {
+      return null;
+    }
+    const { timeBits = [], valueBits = [], ...rest } = curve;
+    return { ...rest, times: floatsOf(timeBits), values: floatsOf(valueBits) };
+  };
   /** @param {string} text @param {(at: number, length: number) => number} call */
   const withText = (text, call) => {
     const bytes = encoder.encode(text);
@@ -188,10 +227,10 @@ export async function startLabProgram() {
    * @param {(...args: number[]) => number} entry @param {ClassSettings} settings @param {...(number | string)} rest
    */
   const withSettings = (entry, settings, ...rest) => {
-    const { code, material, reversals, instants, asked, tolerance } = settings;
+    const { code, material, reversals, instants, asked, tolerance, regime = -1 } = settings;
     /** @type {number[]} */
     const held = [];
-    const args = [code, material, reversals, instants, asked.join(","), tolerance, ...rest].flatMap((arg) => {
+    const args = [code, material, reversals, instants, asked.join(","), tolerance, regime, ...rest].flatMap((arg) => {
       if (typeof arg === "number") {
         return [arg];
       }
@@ -263,6 +302,18 @@ export async function startLabProgram() {
       module._free(at);
       return text;
     },
+    railsEvaluate(rails) {
+      const record = taken(module, module._quendravo_lab_rails_evaluate(...railsValues(rails)));
+      const { speed, current } = record.curves;
+      return { ...record, curves: { speed: railsCurve(speed), current: railsCurve(current) } };
+    },
+    railsMomentAt(rails, time) {
+      const { quantities, energies, sense } = taken(
+        module,
+        module._quendravo_lab_rails_moment(...railsValues(rails), time),
+      );
+      return { ...quantities, energies, sense };
+    },
     snap: (value) => taken(module, module._quendravo_lab_snap(value)),
     materials: () => taken(module, module._quendravo_lab_materials()),
     askable: () => taken(module, module._quendravo_exercises_askable()),
@@ -284,6 +335,8 @@ export async function startLabProgram() {
  *   the slider's position nearest to a value
  * @property {(bar: Bar, instants: number[], words: string[]) => string} dataTable
  *   the bar's inputs, readings and curve as a spreadsheet opens them
+ * @property {(rails: Rails) => RailsEvaluation} railsEvaluate the bar on rails' report and curves
+ * @property {(rails: Rails, time: number) => RailsMoment} railsMomentAt the bar on rails at one time
  * @property {(value: number) => Read} snap the value nearest whose written form reads back as itself
  * @property {() => Material[]} materials the conductors offered for ρ
  * @property {() => string[]} askable the keys of the quantities an exercise may ask, in the report's order

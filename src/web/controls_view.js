@@ -4,7 +4,7 @@
 
 import { catchUpLater } from "./catch_up.js";
 import { byId, setAttributeTo, setText, setValue } from "./dom.js";
-import { inputs } from "./lab_state.js";
+import { entryOf, inputs, railsInputs, refusalOf } from "./lab_state.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
@@ -26,13 +26,24 @@ export function controlsView(lab, copyLink) {
   let stops = defaultStops;
   const printValues = byId("print-values");
   const copyStatus = byId("copy-status");
-  const controls = inputs.map((input) => buildControl(input));
+  const controls = inputs.map((input) => buildControl(input, box));
+  // The rails' resistor and pull, made when the bar is first put on rails: the isolated bar's
+  // laboratory is as it was until then.
+  let railsBuilt = false;
   const later = catchUpLater(lab);
+  // Let go, the speed is the one the bar starts with; pulled, from rest, it is not used.
+  const speedLabel = /** @type {HTMLLabelElement} */ (box.querySelector("label[for=field-v]"));
+  const unusedSpeed = document.createElement("p");
+  unusedSpeed.className = "hint rails-unused-speed";
+  unusedSpeed.textContent = texts.rails.unusedSpeed;
+  unusedSpeed.hidden = true;
+  speedLabel.parentElement?.append(unusedSpeed);
 
-  /** @param {Input} input */
-  function buildControl(input) {
+  /** @param {Input} input @param {HTMLElement} into */
+  function buildControl(input, into) {
     const control = document.createElement("div");
     control.className = "control";
+    control.dataset.control = input.key;
     const label = texts.inputLabels[input.key];
     const fieldId = `field-${input.key}`;
     const refusalId = `refusal-${input.key}`;
@@ -70,7 +81,7 @@ export function controlsView(lab, copyLink) {
       reverse.className = "reverse";
       reverse.textContent = texts.reverse;
       reverse.setAttribute("aria-label", texts.reverseLabel(input.key));
-      reverse.addEventListener("click", () => lab.snapValue(input.key, -lab.state.entries[input.key].value));
+      reverse.addEventListener("click", () => lab.snapValue(input.key, -entryOf(lab.state, input.key).value));
       row.append(reverse);
     }
     if (input.key === "rho") {
@@ -109,7 +120,7 @@ export function controlsView(lab, copyLink) {
         lab.slideEnded();
       }
     });
-    box.append(control);
+    into.append(control);
     /** @type {unknown[]} what the control shows, as last drawn */
     const drawnFor = [];
     return { input, field, slider, refusal, warning, material, drawnFor };
@@ -132,11 +143,15 @@ export function controlsView(lab, copyLink) {
         slider.max = String((input.high - input.low) * stops);
       }
     }
+    if (!railsBuilt && state.circuit !== "isolated") {
+      railsBuilt = true;
+      controls.push(...railsInputs.map((input) => buildControl(input, byId("rails-controls"))));
+    }
     const warnings = state.shown?.sense.warnings ?? {};
     for (const control of controls) {
       const { input, field, slider, refusal, warning, material } = control;
-      const entry = state.entries[input.key];
-      const refused = state.refusals[input.key];
+      const entry = entryOf(state, input.key);
+      const refused = refusalOf(state, input.key);
       const sense = warnings[input.key];
       // A drag changes one input: the others, as they were, are not read back through the program
       // again. A warning is in sight beside its field, so it is kept current at every move.
@@ -155,7 +170,7 @@ export function controlsView(lab, copyLink) {
       setText(refusal, refused);
       setText(warning, sense === undefined ? "" : (texts.inputWarnings[input.key]?.[sense] ?? ""));
       setValue(slider, String(lab.sliderPosition(entry.value, input.low, input.high)));
-      setAttributeTo(slider, "aria-valuetext", `${report[input.key].text} ${input.unit}`);
+      setAttributeTo(slider, "aria-valuetext", `${(report[input.key] ?? entry).text} ${input.unit}`);
       if (material !== null) {
         // The program's list, once it runs.
         if (material.options.length === 1) {
@@ -166,17 +181,30 @@ export function controlsView(lab, copyLink) {
         setValue(material, lab.materialOf(entry.value));
       }
     }
-    // Printed only: written once a drag rests, or before the page is printed.
+    const speedName = state.circuit === "letGo" ? texts.rails.initialSpeed : texts.inputLabels.v;
+    setText(speedLabel, texts.fieldLabel(speedName, "m/s"));
+    unusedSpeed.hidden = state.circuit !== "pulled";
+    // Printed only: written once a drag rests, or before the page is printed; on rails, how the
+    // bar moves and its resistor and pull after the five.
     later("printed", () => {
       const printed = inputs.map((input) =>
         texts.printedValue(texts.inputLabels[input.key], report[input.key].text, input.unit),
       );
-      setText(printValues, printed.join("; "));
+      const railsPrinted =
+        state.circuit === "isolated"
+          ? []
+          : [texts.rails.circuits[state.circuit]].concat(
+              railsInputs.map((input) =>
+                texts.printedValue(texts.inputLabels[input.key], state.railsEntries[input.key].text, input.unit),
+              ),
+            );
+      setText(printValues, [...printed, ...railsPrinted].join("; "));
     });
   }
 
   lab.observe((state, changed) => {
-    if (changed.has("shown") || changed.has("refusals") || changed.has("drafts")) {
+    const railsMoved = changed.has("circuit") || changed.has("railsRefusals");
+    if (changed.has("shown") || changed.has("refusals") || changed.has("drafts") || railsMoved) {
       draw(state);
     }
   });

@@ -63,3 +63,19 @@ export function setReadout(element, shown, digits) {
   // Words may wrap, where a number never breaks.
   element.toggleAttribute("data-words", shown !== digits);
 }
+
+/**
+ * An element with its attributes and, if given, its text.
+ * @param {string} name @param {Record<string, string>} [attributes] @param {string} [text]
+ * @returns {HTMLElement}
+ */
+export function element(name, attributes = {}, text) {
+  const made = document.createElement(name);
+  for (const [key, value] of Object.entries(attributes)) {
+    made.setAttribute(key, value);
+  }
+  if (text !== undefined) {
+    made.textContent = text;
+  }
+  return made;
+}

@@ -2,7 +2,7 @@
 // printed on the sheet. A code that is no exercise's is refused with a
 // message; its check symbol keeps a mistyped code from opening another.
 
-import { element } from "./exercises_teacher.js";
+import { element } from "./dom.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */

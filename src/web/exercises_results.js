@@ -3,7 +3,7 @@
 // the verdicts the line says), a flag on a line whose check code does not
 // match, the class's count of each named mistake, printed or as a CSV.
 
-import { element } from "./exercises_teacher.js";
+import { element } from "./dom.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */

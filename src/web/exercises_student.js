@@ -6,7 +6,8 @@
 // laboratory, a reload or Back loses none of it. In a class test nothing is
 // judged and no solution shown; «Consegna» gives the result.
 
-import { element, questionName, solutionOf, valuesList } from "./exercises_teacher.js";
+import { element } from "./dom.js";
+import { questionName, solutionOf, valuesList } from "./exercises_teacher.js";
 import { qrDrawing } from "./qr_drawing.js";
 import { conventionFigure } from "./sign_convention.js";
 import { texts } from "./texts.js";

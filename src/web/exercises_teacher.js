@@ -2,8 +2,10 @@
 // from them (each variant's link, the key, the student sheets) and the Moodle
 // file. Every value and answer is the program's, written by it.
 
+import { element } from "./dom.js";
 import { classCodeRefusal, moodleXml } from "./exercises_moodle.js";
 import { defaultTolerance, tolerances, writeExerciseLink } from "./link_schema.js";
+import { railsReportList } from "./rails_report.js";
 import { qrDrawing } from "./qr_drawing.js";
 import { conventionFigure } from "./sign_convention.js";
 import { reportList } from "./report_view.js";
@@ -16,21 +18,6 @@ import { texts } from "./texts.js";
 const askedFirst = ["resistance", "femmax", "capacitance", "timeConstant"];
 
 /**
- * @param {string} name @param {Record<string, string>} [attributes] @param {string} [text]
- * @returns {HTMLElement}
- */
-export function element(name, attributes = {}, text) {
-  const made = document.createElement(name);
-  for (const [key, value] of Object.entries(attributes)) {
-    made.setAttribute(key, value);
-  }
-  if (text !== undefined) {
-    made.textContent = text;
-  }
-  return made;
-}
-
-/**
  * A question's name: the report's for a quantity, the instant's for a ddp.
  * @param {VariantRecord} variant @param {string} key
  */
@@ -41,7 +28,7 @@ export function questionName(variant, key) {
   }
   // Where v may be reversed the key is the model's v t, sign and all: the question says so.
   const displacement = variant.answers.find((answer) => answer.key === key)?.displacement === true;
-  return displacement ? texts.exercises.displacementName : texts.quantityNames[key];
+  return displacement ? texts.exercises.displacementName : (texts.quantityNames[key] ?? texts.railsQuantityNames[key]);
 }
 
 /** The worked solution of a variant, as the laboratory's report writes it. */
@@ -61,6 +48,12 @@ export function solutionOf(variant) {
       element("dd", {}, `${instant.ddp.text} V${instant.clamped ? texts.clamped : ""}`),
     );
   }
+  // The bar on rails' report after the isolated bar's, for a class asked its quantities.
+  if (variant.railsWorked !== null && variant.railsWorked !== undefined) {
+    const rails = element("dl", { class: "report rails-report" });
+    railsReportList(rails, false)(variant.railsWorked, variant.regime);
+    list.append(element("dt", {}, texts.rails.circuits[variant.regime] ?? ""), element("dd"), ...rails.children);
+  }
   return list;
 }
 
@@ -73,6 +66,10 @@ export function valuesList(variant) {
     list.append(element("li", {}, texts.printedValue(texts.inputLabels[key], input.stated, input.unit)));
   }
   list.append(element("li", {}, texts.exercises.sheetMaterial(variant.material)));
+  // On rails, how the bar moves, which the values alone do not say.
+  if (variant.regime !== "" && variant.regime !== undefined) {
+    list.append(element("li", {}, texts.rails.circuits[variant.regime]));
+  }
   return list;
 }
 
@@ -102,14 +99,51 @@ export function teacherView(box, lab) {
   const asks = element("fieldset");
   asks.append(element("legend", {}, e.askLegend));
   // The askable quantities are the program's, offered once it runs.
+  // The bar on rails' quantities after the isolated bar's, offered once the teacher picks how the
+  // bar moves, and gone again with no regime: a class of the isolated bar is as it was.
+  const railsAsks = element("fieldset", { class: "exercise-rails" });
+  railsAsks.append(element("legend", {}, e.railsLegend));
+  const regimeRow = element("p", { class: "exercise-field" });
+  const regime = /** @type {HTMLSelectElement} */ (element("select", { id: "exercise-regime", name: "regime" }));
+  regime.append(
+    element("option", { value: "" }, e.noRails),
+    ...["pushed", "letGo", "pulled"].map((name, i) =>
+      element("option", { value: String(i) }, texts.rails.circuits[name]),
+    ),
+  );
+  regimeRow.append(element("label", { for: regime.id }, e.regimeLabel), regime);
+  const railsBoxes = element("div", { class: "exercise-rails-asks" });
+  railsAsks.append(regimeRow, railsBoxes);
+  /** @type {string[]} */
+  let railsKeys = [];
+  regime.addEventListener("change", () => {
+    if (regime.value === "") {
+      railsBoxes.replaceChildren();
+    } else if (railsBoxes.childElementCount === 0) {
+      railsBoxes.append(
+        ...railsKeys.map((key) => {
+          const label = element("label");
+          label.append(
+            element("input", { type: "checkbox", name: "ask", value: key }),
+            ` ${texts.railsQuantityNames[key]}`,
+          );
+          return label;
+        }),
+      );
+    }
+  });
   /** @param {string[]} askable */
   const offerAskable = (askable) => {
-    for (const key of askable) {
+    railsKeys = askable.filter((key) => key in texts.railsQuantityNames);
+    for (const key of askable.filter((each) => !railsKeys.includes(each))) {
       const label = element("label");
       const box = element("input", { type: "checkbox", name: "ask", value: key });
       /** @type {HTMLInputElement} */ (box).checked = askedFirst.includes(key);
       label.append(box, ` ${texts.quantityNames[key]}`);
       asks.append(label);
+    }
+    if (railsKeys.length > 0) {
+      asks.append(railsAsks);
     }
   };
   /** @param {string} name @param {string} label @param {Record<string, string>} attributes @param {string} [hint] */
@@ -238,6 +272,8 @@ export function teacherView(box, lab) {
       /** @type {HTMLInputElement | null} */ (form.querySelector("[name=tolerance]:checked"))?.value ??
         defaultTolerance,
     ),
+    // The regime only for a class asked the bar on rails' quantities, whose link alone names it.
+    ...(railsBoxes.querySelector("[name=ask]:checked") === null ? {} : { regime: Number(regime.value) }),
   });
 
   const sayOutside = () => {
@@ -256,7 +292,11 @@ export function teacherView(box, lab) {
   const drawKey = (settings, list, links, codes, qrs) => {
     const table = element("table");
     const head = element("tr");
-    const columns = ["n", "B (T)", "v (m/s)", "L (m)", "ρ (Ω·m)", "r (mm)"];
+    // The bar on rails' stated values after the five.
+    const railsColumns = list[0].inputs
+      .slice(5)
+      .map((input) => `${input.key === "Rext" ? "Rₑₓₜ" : input.key === "F0" ? "F₀" : input.key} (${input.unit})`);
+    const columns = ["n", "B (T)", "v (m/s)", "L (m)", "ρ (Ω·m)", "r (mm)", ...railsColumns];
     columns.forEach((title) => head.append(element("th", { scope: "col" }, title)));
     list[0].answers.forEach((answer) =>
       head.append(element("th", { scope: "col" }, `${questionName(list[0], answer.key)} (${answer.unit})`)),

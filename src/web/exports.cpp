@@ -4,6 +4,7 @@
 // frees once read, so that nothing is kept between calls.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -14,6 +15,7 @@
 #include "model/bar_model.hpp"
 #include "page/exercise_records.hpp"
 #include "page/lab_records.hpp"
+#include "page/rails_records.hpp"
 #include "page/slider_scale.hpp"
 
 namespace quendravo::web::exports {
@@ -39,15 +41,26 @@ BarInputs barOf(const float magneticField, const float speed, const float length
         .magneticField = magneticField, .speed = speed, .length = length, .resistivity = resistivity, .radius = radius};
 }
 
+// The bar on rails, its regime by its index in page's order (pushed, let go,
+// pulled); an index out of it is the push.
+RailsInputs railsOf(const BarInputs& bar, const float externalResistance, const float pullingForce, const int regime) {
+    constexpr std::array kRegimes{RailsRegime::pushed, RailsRegime::letGo, RailsRegime::pulled};
+    const RailsRegime chosen = regime >= 0 && static_cast<std::size_t>(regime) < kRegimes.size()
+                                   ? kRegimes.at(static_cast<std::size_t>(regime))
+                                   : RailsRegime::pushed;
+    return page::railsInputsOf(bar, externalResistance, pullingForce, chosen);
+}
+
 page::PageSettings settingsOf(const char* code, const int codeLength, const int material, const int reversals,
                               const char* instants, const int instantsLength, const char* asked, const int askedLength,
-                              const int tolerance) {
+                              const int tolerance, const int regime) {
     return page::PageSettings{.code = textOf(code, codeLength),
                               .material = material,
                               .reversals = reversals,
                               .instants = textOf(instants, instantsLength),
                               .asked = textOf(asked, askedLength),
-                              .tolerance = tolerance};
+                              .tolerance = tolerance,
+                              .regime = regime};
 }
 
 }  // namespace quendravo::web::exports
@@ -124,6 +137,26 @@ char* quendravo_lab_moment(const float magneticField, const float speed, const f
         page::momentRecord(web::exports::barOf(magneticField, speed, length, resistivity, radius), time));
 }
 
+// The bar on rails: its report, the current's sense and its curves.
+char* quendravo_lab_rails_evaluate(const float magneticField, const float speed, const float length,
+                                   const float resistivity, const float radius, const float externalResistance,
+                                   const float pullingForce, const int regime) {
+    using namespace quendravo;
+    const BarInputs bar = web::exports::barOf(magneticField, speed, length, resistivity, radius);
+    return web::exports::handedOver(
+        page::railsEvaluationRecord(web::exports::railsOf(bar, externalResistance, pullingForce, regime)));
+}
+
+// The bar on rails at one moment, for the picture in motion and the readings.
+char* quendravo_lab_rails_moment(const float magneticField, const float speed, const float length,
+                                 const float resistivity, const float radius, const float externalResistance,
+                                 const float pullingForce, const int regime, const float time) {
+    using namespace quendravo;
+    const BarInputs bar = web::exports::barOf(magneticField, speed, length, resistivity, radius);
+    return web::exports::handedOver(
+        page::railsMomentRecord(web::exports::railsOf(bar, externalResistance, pullingForce, regime), time));
+}
+
 // The keys of the quantities an exercise may ask, for the teacher's choice.
 char* quendravo_exercises_askable() {
     using namespace quendravo;
@@ -133,22 +166,22 @@ char* quendravo_exercises_askable() {
 // Variants 1 to `count` of the class the settings give (page::PageSettings).
 char* quendravo_exercises_class(const char* code, const int codeLength, const int material, const int reversals,
                                 const char* instants, const int instantsLength, const char* asked,
-                                const int askedLength, const int tolerance, const int count) {
+                                const int askedLength, const int tolerance, const int regime, const int count) {
     using namespace quendravo;
     return web::exports::handedOver(
         page::classRecord(web::exports::settingsOf(code, codeLength, material, reversals, instants, instantsLength,
-                                                   asked, askedLength, tolerance),
+                                                   asked, askedLength, tolerance, regime),
                           count));
 }
 
 // Variant `number` of the class alone, as a student's link opens it.
 char* quendravo_exercises_variant(const char* code, const int codeLength, const int material, const int reversals,
                                   const char* instants, const int instantsLength, const char* asked,
-                                  const int askedLength, const int tolerance, const int number) {
+                                  const int askedLength, const int tolerance, const int regime, const int number) {
     using namespace quendravo;
     return web::exports::handedOver(
         page::variantRecord(web::exports::settingsOf(code, codeLength, material, reversals, instants, instantsLength,
-                                                     asked, askedLength, tolerance),
+                                                     asked, askedLength, tolerance, regime),
                             number));
 }
 
@@ -157,8 +190,8 @@ char* quendravo_exercises_variant(const char* code, const int codeLength, const 
 // `answers`, each's count at `lengths`.
 char* quendravo_exercises_judge(const char* code, const int codeLength, const int material, const int reversals,
                                 const char* instants, const int instantsLength, const char* asked,
-                                const int askedLength, const int tolerance, const int number, const char* answers,
-                                const int* const lengths, const int count) {
+                                const int askedLength, const int tolerance, const int regime, const int number,
+                                const char* answers, const int* const lengths, const int count) {
     using namespace quendravo;
     const std::span<const int> sizes(lengths, static_cast<std::size_t>(std::max(count, 0)));
     std::vector<std::string_view> texts;
@@ -171,7 +204,7 @@ char* quendravo_exercises_judge(const char* code, const int codeLength, const in
     }
     return web::exports::handedOver(
         page::judgedRecords(web::exports::settingsOf(code, codeLength, material, reversals, instants, instantsLength,
-                                                     asked, askedLength, tolerance),
+                                                     asked, askedLength, tolerance, regime),
                             number, texts));
 }
 
@@ -180,13 +213,13 @@ char* quendravo_exercises_judge(const char* code, const int codeLength, const in
 // (page::resultLineRecord).
 char* quendravo_exercises_result(const char* code, const int codeLength, const int material, const int reversals,
                                  const char* instants, const int instantsLength, const char* asked,
-                                 const int askedLength, const int tolerance, const int number, const char* name,
-                                 const int nameLength, const char* answers, const int answersLength, const int seen,
-                                 const char* words, const int wordsLength) {
+                                 const int askedLength, const int tolerance, const int regime, const int number,
+                                 const char* name, const int nameLength, const char* answers, const int answersLength,
+                                 const int seen, const char* words, const int wordsLength) {
     using namespace quendravo;
     return web::exports::handedOver(page::resultLineRecord(
         web::exports::settingsOf(code, codeLength, material, reversals, instants, instantsLength, asked, askedLength,
-                                 tolerance),
+                                 tolerance, regime),
         number, web::exports::textOf(name, nameLength), web::exports::textOf(answers, answersLength), seen,
         web::exports::textOf(words, wordsLength)));
 }
@@ -208,11 +241,11 @@ char* quendravo_exercises_csv(const char* cells, const int count) {
 // code cannot hold.
 char* quendravo_exercises_short_codes(const char* code, const int codeLength, const int material, const int reversals,
                                       const char* instants, const int instantsLength, const char* asked,
-                                      const int askedLength, const int tolerance, const int count) {
+                                      const int askedLength, const int tolerance, const int regime, const int count) {
     using namespace quendravo;
     return web::exports::handedOver(
         page::shortCodesRecord(web::exports::settingsOf(code, codeLength, material, reversals, instants, instantsLength,
-                                                        asked, askedLength, tolerance),
+                                                        asked, askedLength, tolerance, regime),
                                count));
 }
 

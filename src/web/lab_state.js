@@ -8,6 +8,7 @@
 
 import {
   barValueFallback,
+  circuitNames,
   instantsRead,
   namesExercise,
   projectorIn,
@@ -26,11 +27,15 @@ import { texts } from "./texts.js";
 /** @typedef {import("./bridge.js").Evaluation} Evaluation */
 /** @typedef {import("./bridge.js").Reading} Reading */
 /** @typedef {import("./bridge.js").Moment} Moment */
+/** @typedef {import("./bridge.js").RailsEvaluation} RailsEvaluation */
+/** @typedef {import("./bridge.js").RailsMoment} RailsMoment */
 /** @typedef {import("./bridge.js").Bar} Bar */
 /** @typedef {import("./bridge.js").Material} Material */
 /** @typedef {import("./fragment.js").Piece} Piece */
 /** @typedef {import("./bridge.js").ClassSettings} ClassSettings */
 /** @typedef {import("./texts.js").InputKey} InputKey */
+/** @typedef {"Rext" | "F0"} RailsKey */
+/** @typedef {Exclude<InputKey, RailsKey>} BarKey */
 /** @typedef {import("./bridge.js").Judged} Judged */
 /** @typedef {import("./bridge.js").ResultRecord} ResultRecord */
 /** @typedef {import("./bridge.js").ClassResults} ClassResults */
@@ -60,7 +65,7 @@ export function noWork() {
  * slider spans, whether it has a sign to reverse, and the worked copper bar's
  * value, which stands when none is given (the link's, declared in link_schema.js).
  * @typedef {{ key: InputKey, unit: string, low: number, high: number, signed: boolean, fallback: string }} Input
- * @type {Input[]}
+ * @type {Array<Input & { key: BarKey }>}
  */
 export const inputs = [
   { key: "B", unit: "T", low: -3, high: 1, signed: true, fallback: barValueFallback("B") },
@@ -69,6 +74,25 @@ export const inputs = [
   { key: "rho", unit: "Ω·m", low: -9, high: -3, signed: false, fallback: barValueFallback("rho") },
   { key: "r", unit: "m", low: -4, high: 0, signed: false, fallback: barValueFallback("r") },
 ];
+
+// The bar on rails' own inputs, beside the five: the resistor closing the
+// rails and the constant pull, both drawn only on rails.
+/** @type {Array<Input & { key: RailsKey }>} */
+export const railsInputs = [
+  { key: "Rext", unit: "Ω", low: -4, high: 4, signed: false, fallback: barValueFallback("Rext") },
+  { key: "F0", unit: "N", low: -3, high: 3, signed: true, fallback: barValueFallback("F0") },
+];
+const everyInput = [...inputs, ...railsInputs];
+
+/**
+ * How the bar is: isolated, or on rails pushed at constant speed, let go or pulled by a
+ * constant force; in the program's order after the isolated bar.
+ * @typedef {"isolated" | "pushed" | "letGo" | "pulled"} Circuit
+ * @type {Circuit[]}
+ */
+export const circuits = ["isolated", "pushed", "letGo", "pulled"];
+
+/** @typedef {RailsEvaluation & { readings: RailsMoment[], farthest: number }} RailsShown */
 
 // The student's time, in seconds, for the picture's whole span.
 export const playSeconds = 4;
@@ -80,8 +104,10 @@ export const playSeconds = 4;
  * @typedef {object} LabState
  * @property {"dialogue" | "lab" | "exercises"} view the view on screen
  * @property {boolean} opened whether the laboratory has been shown, and so owns the address
- * @property {Record<InputKey, Entry>} entries each input's text and the value read from it
- * @property {Record<InputKey, string>} refusals why a value given was not taken, or ""
+ * @property {Record<BarKey, Entry>} entries each of the bar's inputs' text and the value read from it
+ * @property {Record<BarKey, string>} refusals why a value given was not taken, or ""
+ * @property {Record<RailsKey, Entry>} railsEntries the rails' resistor and pull, as the bar's entries
+ * @property {Record<RailsKey, string>} railsRefusals as the bar's refusals
  * @property {Partial<Record<InputKey, string>>} drafts a text typed in a field and refused, which the field keeps
  * @property {Entry[]} instants the instants asked, in order
  * @property {string} instantRefusal the refusals of the instants given, one a line
@@ -101,6 +127,9 @@ export const playSeconds = 4;
  * @property {string} addressKnown the address's fragment as the page last read or wrote it: any other is the user's
  * @property {{ settings: ClassSettings, number: number, test: boolean } | null} exercise the student's variant,
  *   when the link gives one, and whether it is a class test
+ * @property {Circuit} circuit the isolated bar, or the bar on rails and how it moves
+ * @property {RailsShown | null} rails on rails: the report, the curves and the readings, and the farthest it goes
+ * @property {RailsMoment | null} railsMoment on rails, the bar at the picture's time
  * @property {boolean} exerciseAddress whether the address is a student's link, one that gives a variant or a broken one
  * @property {string} exerciseFault the key of a student's link whose value cannot be taken, or ""
  * @property {Work} work the student's work on it
@@ -108,7 +137,7 @@ export const playSeconds = 4;
  */
 
 /** A curve kept to compare with, and the written inputs of its bar. */
-/** @typedef {{ curve: import("./bridge.js").Curve, written: Record<InputKey, string> }} Kept */
+/** @typedef {{ curve: import("./bridge.js").Curve, written: Record<BarKey, string> }} Kept */
 
 // As many curves as a student compares at once, and no more to tell apart.
 export const keptAtMost = 5;
@@ -116,9 +145,40 @@ export const keptAtMost = 5;
 /** @typedef {keyof LabState} Part */
 /** @typedef {(state: LabState, changed: Set<Part>) => void} Observer */
 
-/** @returns {Record<InputKey, string>} */
+/** @returns {Record<BarKey, string>} */
 function noRefusals() {
   return { B: "", v: "", L: "", rho: "", r: "" };
+}
+
+/** @param {InputKey} key @returns {key is RailsKey} */
+function isRailsKey(key) {
+  return key === "Rext" || key === "F0";
+}
+
+/** An input's entry, the bar's or the rails'. @param {LabState} state @param {InputKey} key */
+export function entryOf(state, key) {
+  return isRailsKey(key) ? state.railsEntries[key] : state.entries[key];
+}
+
+/** Why an input's value given was not taken, or "". @param {LabState} state @param {InputKey} key */
+export function refusalOf(state, key) {
+  return isRailsKey(key) ? state.railsRefusals[key] : state.refusals[key];
+}
+
+/** Whether the bar is on rails. @param {LabState} state */
+export function onRails(state) {
+  return state.circuit !== "isolated";
+}
+
+/** The regime's index in the program's order, for a bar on rails. @param {Circuit} circuit */
+export function regimeIndex(circuit) {
+  return circuits.indexOf(circuit) - 1;
+}
+
+/** The picture's span in seconds, for the bar the state shows: isolated or on rails. */
+/** @param {LabState} state */
+export function clockEnd(state) {
+  return onRails(state) ? (state.rails?.report.curveEnd.value ?? 0) : motionEnd(state.shown);
 }
 
 /** @param {LabState} state @returns {Bar} */
@@ -150,7 +210,7 @@ export function createLab(address = "") {
   const state = {
     view: "dialogue",
     opened: false,
-    entries: /** @type {Record<InputKey, Entry>} */ ({}),
+    entries: /** @type {Record<BarKey, Entry>} */ ({}),
     refusals: noRefusals(),
     drafts: {},
     instants: [],
@@ -170,6 +230,11 @@ export function createLab(address = "") {
     projector: projectorIn(address),
     addressKnown: address,
     exercise: null,
+    circuit: "isolated",
+    railsEntries: /** @type {Record<RailsKey, Entry>} */ ({}),
+    railsRefusals: { Rext: "", F0: "" },
+    rails: null,
+    railsMoment: null,
     exerciseAddress: false,
     exerciseFault: "",
     work: noWork(),
@@ -188,7 +253,7 @@ export function createLab(address = "") {
 
   /** @param {InputKey} key */
   const fallbackOf = (key) => {
-    const text = inputs.find((input) => input.key === key)?.fallback ?? "";
+    const text = everyInput.find((input) => input.key === key)?.fallback ?? "";
     return { text, value: program().read(text).value };
   };
 
@@ -197,12 +262,36 @@ export function createLab(address = "") {
     if (state.shown === null) {
       return;
     }
-    const end = motionEnd(state.shown);
+    const end = clockEnd(state);
     if (end === 0) {
       state.time = 0;
       state.playing = false;
     }
     state.moment = program().momentAt(barOf(state), state.time);
+    state.railsMoment = onRails(state) ? program().railsMomentAt(railsOf(state), state.time) : null;
+    return onRails(state);
+  };
+
+  /** The bar on rails the state gives. */
+  /** @param {LabState} now */
+  const railsOf = (now) => ({
+    ...barOf(now),
+    Rext: now.railsEntries.Rext.value,
+    F0: now.railsEntries.F0.value,
+    regime: regimeIndex(now.circuit),
+  });
+
+  const evaluateRails = () => {
+    if (!onRails(state)) {
+      state.rails = null;
+      return;
+    }
+    const rails = railsOf(state);
+    const evaluation = program().railsEvaluate(rails);
+    const readings = state.instants.map((instant) => program().railsMomentAt(rails, instant.value));
+    const end = evaluation.report.curveEnd.value;
+    const farthest = end > 0 ? Math.abs(program().railsMomentAt(rails, end).distance.value) : 0;
+    state.rails = { ...evaluation, readings, farthest };
   };
 
   const evaluate = () => {
@@ -210,7 +299,8 @@ export function createLab(address = "") {
     const evaluation = program().evaluate(bar);
     const readings = state.instants.map((instant) => program().readingAt(bar, instant.value));
     state.shown = { ...evaluation, readings };
-    const end = motionEnd(state.shown);
+    evaluateRails();
+    const end = clockEnd(state);
     state.slowdown = end > 0 ? program().snap(playSeconds / end) : null;
     state.time = end * state.position;
     moveTime();
@@ -224,13 +314,24 @@ export function createLab(address = "") {
   const update = (changes) => {
     const changed = /** @type {Set<Part>} */ (new Set(Object.keys(changes)));
     Object.assign(state, changes);
-    const ready = running !== null && Object.keys(state.entries).length === inputs.length;
-    if (ready && (changed.has("entries") || changed.has("instants") || state.shown === null)) {
+    const ready =
+      running !== null &&
+      Object.keys(state.entries).length === inputs.length &&
+      Object.keys(state.railsEntries).length === railsInputs.length;
+    const railsChanged = changed.has("railsEntries") || changed.has("circuit");
+    const redone = changed.has("entries") || changed.has("instants") || railsChanged;
+    if (ready && (redone || state.shown === null)) {
       evaluate();
       changed.add("shown").add("time").add("moment").add("slowdown");
+      // The isolated bar's changes alone, but where the rails' part of the state moved.
+      if (onRails(state) || railsChanged) {
+        changed.add("rails").add("railsMoment");
+      }
     } else if (ready && changed.has("time")) {
-      moveTime();
       changed.add("moment");
+      if (moveTime()) {
+        changed.add("railsMoment");
+      }
     }
     for (const observer of observers) {
       observer(state, changed);
@@ -239,12 +340,25 @@ export function createLab(address = "") {
 
   /** @param {InputKey} key @param {Entry} entry */
   const setEntry = (key, entry, sliding = false) =>
-    update({
-      entries: { ...state.entries, [key]: entry },
-      refusals: { ...state.refusals, [key]: "" },
-      drafts: { ...state.drafts, [key]: undefined },
-      sliding,
-    });
+    isRailsKey(key)
+      ? update({
+          railsEntries: { ...state.railsEntries, [key]: entry },
+          railsRefusals: { ...state.railsRefusals, [key]: "" },
+          drafts: { ...state.drafts, [key]: undefined },
+          sliding,
+        })
+      : update({
+          entries: { ...state.entries, [key]: entry },
+          refusals: { ...state.refusals, [key]: "" },
+          drafts: { ...state.drafts, [key]: undefined },
+          sliding,
+        });
+
+  /** The refusal of an input's text, in the bar's part or the rails'. @param {InputKey} key @param {string} why */
+  const refusedAs = (key, why) =>
+    isRailsKey(key)
+      ? { railsRefusals: { ...state.railsRefusals, [key]: why } }
+      : { refusals: { ...state.refusals, [key]: why } };
 
   return {
     state,
@@ -258,11 +372,15 @@ export function createLab(address = "") {
      */
     start(started) {
       running = started;
-      const entries = /** @type {Record<InputKey, Entry>} */ ({});
+      const entries = /** @type {Record<BarKey, Entry>} */ ({});
       for (const input of inputs) {
         entries[input.key] = state.entries[input.key] ?? fallbackOf(input.key);
       }
-      update({ entries, materials: program().materials(), askable: program().askable() });
+      const railsEntries = /** @type {Record<RailsKey, Entry>} */ ({});
+      for (const input of railsInputs) {
+        railsEntries[input.key] = state.railsEntries[input.key] ?? fallbackOf(input.key);
+      }
+      update({ entries, railsEntries, materials: program().materials(), askable: program().askable() });
     },
     /**
      * A field's text, taken if the console takes it; otherwise the field keeps
@@ -274,7 +392,7 @@ export function createLab(address = "") {
       if (read.accepted) {
         setEntry(key, { text, value: read.value });
       } else {
-        update({ refusals: { ...state.refusals, [key]: read.text }, drafts: { ...state.drafts, [key]: text } });
+        update({ ...refusedAs(key, read.text), drafts: { ...state.drafts, [key]: text } });
       }
     },
     /**
@@ -287,12 +405,12 @@ export function createLab(address = "") {
       if (read.accepted) {
         setEntry(key, { text, value: read.value });
       } else {
-        update({ refusals: { ...state.refusals, [key]: "" }, drafts: { ...state.drafts, [key]: text } });
+        update({ ...refusedAs(key, ""), drafts: { ...state.drafts, [key]: text } });
       }
     },
     /** The worked copper bar's five values again. */
     copperBar() {
-      const entries = /** @type {Record<InputKey, Entry>} */ ({});
+      const entries = /** @type {Record<BarKey, Entry>} */ ({});
       for (const input of inputs) {
         entries[input.key] = fallbackOf(input.key);
       }
@@ -305,7 +423,7 @@ export function createLab(address = "") {
         return;
       }
       const report = state.shown.report;
-      const written = /** @type {Record<InputKey, string>} */ ({});
+      const written = /** @type {Record<BarKey, string>} */ ({});
       for (const input of inputs) {
         written[input.key] = report[input.key].text;
       }
@@ -329,7 +447,7 @@ export function createLab(address = "") {
     /** @param {InputKey} key @param {number} position @param {number} lowDecade */
     slideValue(key, position, lowDecade) {
       const read = program().slide(position, lowDecade);
-      const reversed = inputs.find((input) => input.key === key)?.signed && state.entries[key].value < 0;
+      const reversed = everyInput.find((input) => input.key === key)?.signed && entryOf(state, key).value < 0;
       const signed = reversed ? program().snap(-read.value) : read;
       setEntry(key, { text: signed.text, value: signed.value }, true);
     },
@@ -392,9 +510,11 @@ export function createLab(address = "") {
       /** @param {Piece | undefined} piece */
       const brokenLink = (piece) =>
         piece?.fault === undefined ? undefined : texts[piece.fault](program().read(piece.raw).text);
-      const entries = /** @type {Record<InputKey, Entry>} */ ({});
-      const refusals = noRefusals();
-      for (const input of inputs) {
+      /** @type {Record<string, Entry>} */
+      const entries = {};
+      /** @type {Record<string, string>} */
+      const refusals = { ...noRefusals(), Rext: "", F0: "" };
+      for (const input of everyInput) {
         const piece = given.values.get(input.key);
         const read = piece?.text === undefined ? null : program().read(piece.text);
         if (piece?.text !== undefined && read?.accepted) {
@@ -418,14 +538,46 @@ export function createLab(address = "") {
       if (given.instantsLeft > 0) {
         instantRefusals.push(texts.instantsLeftOut(instantsRead, given.instantsLeft));
       }
-      update({ entries, refusals, drafts: {}, instants, instantRefusal: instantRefusals.join("\n") });
+      // A regime the link does not name is the isolated bar's.
+      const named = circuitNames.indexOf(given.values.get("circuito")?.text ?? "");
+      const circuit = circuits[named + 1];
+      const { Rext, F0, ...barEntries } = entries;
+      const { Rext: RextRefused, F0: F0Refused, ...barRefusals } = refusals;
+      const railsEntries = { Rext, F0 };
+      const railsRefusals = { Rext: RextRefused, F0: F0Refused };
+      /** @type {Partial<LabState>} */
+      const changes = {
+        entries: /** @type {Record<BarKey, Entry>} */ (barEntries),
+        refusals: /** @type {Record<BarKey, string>} */ (barRefusals),
+        drafts: {},
+        instants,
+        instantRefusal: instantRefusals.join("\n"),
+      };
+      // The rails' part only where it moves, so that an isolated bar's link changes what it did.
+      const same = (/** @type {unknown} */ a, /** @type {unknown} */ b) => JSON.stringify(a) === JSON.stringify(b);
+      if (circuit !== state.circuit) {
+        changes.circuit = circuit;
+      }
+      if (!same(railsEntries, state.railsEntries) || !same(railsRefusals, state.railsRefusals)) {
+        Object.assign(changes, { railsEntries, railsRefusals });
+      }
+      update(changes);
       return true;
     },
     /** The fragment that gives the bar in force. */
     fragment() {
+      if (!onRails(state)) {
+        return writeBarLink(
+          inputs.map((input) => [input.key, state.entries[input.key].text]),
+          state.instants.map((instant) => instant.text),
+        );
+      }
+      // On rails the pull is written only for the pulled bar, which alone it moves.
+      const keys = state.circuit === "pulled" ? everyInput : everyInput.filter((input) => input.key !== "F0");
       return writeBarLink(
-        inputs.map((input) => [input.key, state.entries[input.key].text]),
+        keys.map((input) => [input.key, entryOf(state, input.key).text]),
         state.instants.map((instant) => instant.text),
+        circuitNames[regimeIndex(state.circuit)],
       );
     },
     /**
@@ -433,7 +585,7 @@ export function createLab(address = "") {
      * @param {Record<string, Quantity>} written @param {Entry[]} instants
      */
     adoptBar(written, instants) {
-      const entries = /** @type {Record<InputKey, Entry>} */ ({});
+      const entries = /** @type {Record<BarKey, Entry>} */ ({});
       for (const input of inputs) {
         const text = written[input.key].text;
         entries[input.key] = { text, value: program().read(text).value };
@@ -658,24 +810,31 @@ export function createLab(address = "") {
       const instants = (state.shown?.readings ?? []).map((reading) => reading.instant.value);
       return program().dataTable(barOf(state), instants, words);
     },
+    /** The isolated bar, or the bar on rails and how it moves. */
+    /** @param {Circuit} circuit */
+    chooseCircuit(circuit) {
+      if (circuit !== state.circuit) {
+        update({ circuit, position: 0, playing: false });
+      }
+    },
     /** The picture's time as a share of its span; playing or not. */
     /** @param {number} position @param {boolean} playing */
     moveTo(position, playing) {
-      const end = motionEnd(state.shown);
+      const end = clockEnd(state);
       const share = Math.min(Math.max(position, 0), 1);
       update({ position: share, time: end * share, playing: playing && end > 0 });
     },
     /** A time picked on the curve: the picture stops there. */
     /** @param {number} time */
     moveToTime(time) {
-      const end = motionEnd(state.shown);
+      const end = clockEnd(state);
       if (end > 0) {
         update({ position: Math.min(Math.max(time, 0), end) / end, time, playing: false });
       }
     },
     /** @param {boolean} playing */
     play(playing) {
-      update({ playing: playing && motionEnd(state.shown) > 0 });
+      update({ playing: playing && clockEnd(state) > 0 });
     },
   };
 }

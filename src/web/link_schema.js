@@ -32,6 +32,12 @@ export const barLink = {
   L: { type: "number", fallback: "2", limits: {} },
   rho: { type: "number", fallback: "1.7e-8", limits: {} },
   r: { type: "number", fallback: "0.01", limits: {} },
+  // The bar on rails, when the link names how it moves (pushed, let go,
+  // pulled); without it, the isolated bar. Its resistor and its pull stand
+  // for a link that leaves them out as the bar's values do.
+  circuito: { type: "choice", fallback: "", limits: { of: ["spinta", "lasciata", "tirata"] } },
+  Rext: { type: "number", fallback: "1", limits: {} },
+  F0: { type: "number", fallback: "1", limits: {} },
   // Each instant read is a reading redrawn with every move of a control.
   t: { type: "numbers", fallback: "", limits: { most: 100 } },
   // How the page is shown, beside the bar: the projector's scheme.
@@ -49,6 +55,8 @@ export const exerciseLink = {
   inverti: { type: "keys", fallback: "", limits: { of: ["B", "v"] } },
   // The per cent, by its index across the bridge.
   tolleranza: { type: "choice", fallback: "1", limits: { of: ["0.1", "1", "5"] } },
+  // How the bar on rails moves, by the laboratory's names, where its quantities are asked.
+  circuito: { type: "choice", fallback: "spinta", limits: { of: barLink.circuito.limits.of } },
   // A class test: the student's page judges nothing and shows no solution until the work is handed in.
   compito: { type: "flag", fallback: "0", limits: { on: "1" } },
 };
@@ -61,7 +69,10 @@ export const defaultTolerance = exerciseLink.tolleranza.fallback;
 export const anyMaterial = exerciseLink.materiale.limits.any;
 const reversalKeys = exerciseLink.inverti.limits.of;
 
-/** @typedef {"B" | "v" | "L" | "rho" | "r"} BarKey */
+/** @typedef {"B" | "v" | "L" | "rho" | "r" | "Rext" | "F0"} BarKey */
+
+/** The rails' regimes as the link names them, in the program's order (pushed, let go, pulled). */
+export const circuitNames = barLink.circuito.limits.of;
 
 /** @param {BarKey} key */
 export function barValueFallback(key) {
@@ -86,13 +97,15 @@ export function readBarLink(fragment) {
 }
 
 /**
- * The bar's link for these values and instants, each text encoded whole.
+ * The bar's link for these values and instants, each text encoded whole; on rails, its regime by
+ * the link's name first.
  * @param {Array<[BarKey, string]>} values keys and texts, in order
  * @param {string[]} instants
+ * @param {string} [circuit] the link's name of the rails' regime, "" for the isolated bar
  */
-export function writeBarLink(values, instants) {
+export function writeBarLink(values, instants, circuit = "") {
   /** @type {Array<[string, string | string[]]>} */
-  const pairs = [...values];
+  const pairs = circuit === "" ? [...values] : [["circuito", circuit], ...values];
   if (instants.length > 0) {
     pairs.push(["t", instants]);
   }
@@ -120,8 +133,9 @@ export function withProjector(fragment, on) {
 
 /**
  * The link of variant `number`: the class code, the variant, the asked quantities, the
- * instants, the material by its name, the signs that may be reversed and the tolerance.
- * A value left empty is left out, but for the class code; the test's key only for a test.
+ * instants, the material by its name, the signs that may be reversed, the tolerance and, for a
+ * class asked the bar on rails' quantities, its regime. A value left empty is left out, but for
+ * the class code; the test's key only for a test.
  * @param {ClassSettings} settings @param {number} number @param {string[]} materials the list's names
  * @param {boolean} [test] whether the exercise is a class test
  */
@@ -135,6 +149,7 @@ export function writeExerciseLink(settings, number, materials, test = false) {
     ["materiale", materials[settings.material] ?? anyMaterial],
     ["inverti", reversalKeys.filter((_, i) => (settings.reversals & (1 << i)) !== 0).join(",")],
     ["tolleranza", tolerances[settings.tolerance]],
+    ["circuito", settings.regime === undefined ? "" : (circuitNames[settings.regime] ?? "")],
     ["compito", test ? exerciseLink.compito.limits.on : ""],
   ];
   return writePairs(
@@ -205,9 +220,12 @@ export function exerciseLinkRead(fragment, materials) {
   const reversed = text("inverti").split(",");
   const reversals = reversalKeys.reduce((bits, key, i) => (reversed.includes(key) ? bits | (1 << i) : bits), 0);
   const asked = text("chiedi") === "" ? [] : text("chiedi").split(",");
+  /** @type {ClassSettings} */
+  const settings = { code, material, reversals, instants: text("istanti"), asked, tolerance };
+  // The regime only where the link names it; one not offered is the push's.
+  if (values.has("circuito")) {
+    settings.regime = Math.max(circuitNames.indexOf(text("circuito")), 0);
+  }
   const test = text("compito") === exerciseLink.compito.limits.on;
-  return {
-    exercise: { settings: { code, material, reversals, instants: text("istanti"), asked, tolerance }, number, test },
-    fault: "",
-  };
+  return { exercise: { settings, number, test }, fault: "" };
 }

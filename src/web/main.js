@@ -20,6 +20,7 @@ import { guideView } from "./guide_view.js";
 import { createLab } from "./lab_state.js";
 import { writeExerciseLink } from "./link_schema.js";
 import { pictureView } from "./picture_view.js";
+import { railsView } from "./rails_view.js";
 import { reportView } from "./report_view.js";
 import { texts } from "./texts.js";
 import { keepWork } from "./work_store.js";
@@ -103,6 +104,7 @@ curveView(lab);
 compareView(lab);
 dataView(lab);
 pictureView(lab);
+railsView(lab);
 const dialogue = dialogueView((inputs, readings) => {
   if (!lab.running()) {
     return;

@@ -25,6 +25,10 @@ interface QuendravoModule {
   _quendravo_exercises_class(...args: number[]): number;
   _quendravo_exercises_variant(...args: number[]): number;
   _quendravo_exercises_judge(...args: number[]): number;
+  // The bar on rails: the five values, R_ext, F0 and the regime's index (pushed, let go, pulled),
+  // then the time.
+  _quendravo_lab_rails_evaluate(...args: number[]): number;
+  _quendravo_lab_rails_moment(...args: number[]): number;
   _quendravo_exercises_result(...args: number[]): number;
   _quendravo_exercises_results(text: number, length: number): number;
   _quendravo_exercises_csv(text: number, length: number): number;

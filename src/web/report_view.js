@@ -74,7 +74,7 @@ function numberNodes(number) {
  * @param {Report} q @param {Slot[]} [noted]
  * @returns {Numbers}
  */
-function numbersOf(q, noted) {
+export function numbersOf(q, noted) {
   return (key, inProduct = false) => {
     const number = numberShape(q[key], inProduct);
     const node = mrow(...numberNodes(number));
@@ -83,8 +83,29 @@ function numbersOf(q, noted) {
   };
 }
 
+/**
+ * Writes the numbers of a formula typeset before again from a later report, a bracket come or gone
+ * with a sign.
+ * @param {Slot[]} slots @param {Report} q
+ */
+export function rewriteNumbers(slots, q) {
+  for (const slot of slots) {
+    const number = numberShape(q[slot.key], slot.bracketed);
+    if (number.text === slot.text && number.kind === slot.kind) {
+      continue;
+    }
+    const written = slot.node.querySelector("mn, mtext");
+    if (number.kind === slot.kind && written !== null) {
+      setText(written, number.text);
+    } else {
+      slot.node.replaceChildren(...numberNodes(number));
+    }
+    Object.assign(slot, number);
+  }
+}
+
 /** Factors of a product, by their quantities' keys. @param {Numbers} n @param {...string} keys */
-const factors = (n, ...keys) => keys.map((key) => n(key, true));
+export const factors = (n, ...keys) => keys.map((key) => n(key, true));
 const times = "×";
 const epsilon0 = () => sub(mi("ε"), mn("0"));
 
@@ -282,19 +303,7 @@ export function reportList(box, hooks) {
         values.replaceChildren(math(mo("="), ...row.values(numbersOf(q, noted))));
         element.numbers = noted;
       } else {
-        for (const slot of element.numbers) {
-          const number = numberShape(q[slot.key], slot.bracketed);
-          if (number.text === slot.text && number.kind === slot.kind) {
-            continue;
-          }
-          const written = slot.node.querySelector("mn, mtext");
-          if (number.kind === slot.kind && written !== null) {
-            setText(written, number.text);
-          } else {
-            slot.node.replaceChildren(...numberNodes(number));
-          }
-          Object.assign(slot, number);
-        }
+        rewriteNumbers(element.numbers, q);
       }
       const quantity = q[row.key];
       if (hooks) {

@@ -2,7 +2,7 @@
 // numbers in them come written by the program. A text that takes values is a
 // function of them.
 
-/** @typedef {"B" | "v" | "L" | "rho" | "r"} InputKey */
+/** @typedef {"B" | "v" | "L" | "rho" | "r" | "Rext" | "F0"} InputKey */
 
 // The readings' column for the console's clamp: the value computed in single
 // precision has become femmax itself, around 17 τ, long after 4.6 τ.
@@ -11,13 +11,16 @@ const resultsHiddenMark = "risultati nascosti";
 
 export const texts = {
   // The laboratory's inputs, by their key in the address.
-  /** @type {Record<InputKey, string>} */
+  /** @type {Record<InputKey | "d", string>} */
   inputLabels: {
     B: "Campo magnetico B",
     v: "Velocità v",
     L: "Lunghezza L",
     rho: "Resistività ρ",
     r: "Raggio r",
+    Rext: "Resistenza esterna Rₑₓₜ",
+    F0: "Forza costante F₀",
+    d: "Densità d",
   },
   /** @param {string} label @param {string} unit */
   fieldLabel: (label, unit) => `${label} (${unit})`,
@@ -128,6 +131,119 @@ export const texts = {
     noForce: "con B, v o L nulli nessuna forza separa le cariche",
     noValue: "con questi valori la ddp o il tempo di carica non hanno valore",
     noFiniteTime: "con questi valori il tempo di carica non è un numero finito e positivo",
+  },
+
+  // The bar on rails: the choice of the circuit, the picture, the curves, the
+  // energy, the readings and the report.
+  rails: {
+    choice: "Circuito",
+    /** @type {Record<string, string>} */
+    circuits: {
+      isolated: "Sbarra isolata",
+      pushed: "Sbarra su binari, spinta a velocità costante",
+      letGo: "Sbarra su binari, lasciata andare",
+      pulled: "Sbarra su binari, tirata da una forza costante",
+    },
+    title: "La sbarra sui binari",
+    // The speed's label as each regime uses it.
+    initialSpeed: "Velocità iniziale v₀",
+    unusedSpeed: "Tirata, la sbarra parte da ferma: la velocità v non è usata.",
+    pictureLabel: "I binari, il resistore e la sbarra, con la corrente e la forza frenante",
+    lenz: "La corrente si oppone alla variazione del flusso (legge di Lenz).",
+    /** @type {Record<string, string>} */
+    senses: {
+      anticlockwise: "La corrente convenzionale gira in senso antiorario: sale lungo la sbarra.",
+      clockwise: "La corrente convenzionale gira in senso orario: scende lungo la sbarra.",
+      none: "Non scorre corrente: il flusso non cambia.",
+    },
+    fieldInto: "B entra nel foglio (×)",
+    fieldOut: "B esce dal foglio (•)",
+    braking: "F = B I L",
+    pulling: "F₀",
+    speedArrow: "v",
+    resistor: "Rₑₓₜ",
+    speedCurve: "Velocità nel tempo",
+    currentCurve: "Corrente nel tempo",
+    /** @param {string} power */
+    speedAxis: (power) => (power === "" ? "v (m/s)" : `v (× ${power} m/s)`),
+    /** @param {string} power */
+    currentAxis: (power) => (power === "" ? "I (A)" : `I (× ${power} A)`),
+    /** @param {string} power */
+    timeAxis: (power) => (power === "" ? "t (s)" : `t (× ${power} s)`),
+    tauMark: "τₘ",
+    /** @param {string} percent */
+    tauMeaning: (percent) => `a t = τₘ il ${percent} % del percorso`,
+    /** @param {string} value @param {string} unit @param {string} percent */
+    tauSaid: (value, unit, percent) =>
+      `A t = τₘ vale ${value} ${unit}: ha percorso il ${percent} % della strada verso il valore finale.`,
+    noCurves: "Nessuna curva da disegnare: con B o L nulli, o il circuito aperto, nulla frena la sbarra.",
+    energyTitle: "L'energia",
+    /** @type {Record<string, string>} */
+    energyParts: {
+      kinetic: "energia cinetica",
+      heatResistor: "calore in Rₑₓₜ",
+      heatBar: "calore nella sbarra",
+    },
+    /** @param {string} total */
+    energyLetGo: (total) => `Le tre parti sommano a ½ m v₀² = ${total} J.`,
+    /** @param {string} work */
+    energyPushed: (work) =>
+      `Il lavoro della spinta, ${work} J, diventa tutto calore; l'energia cinetica resta quella di partenza.`,
+    /** @param {string} total */
+    energyWork: (total) => `Le tre parti sommano al lavoro fatto sulla sbarra, ${total} J.`,
+    time: "Tempo simulato",
+    speed: "Velocità v",
+    current: "Corrente I",
+    distance: "Distanza percorsa x",
+    /** @param {string} slowdown */
+    slowedDown: (slowdown) => `Il tempo scorre ${slowdown} volte più lento che per la sbarra vera.`,
+    readingsTitle: "Letture",
+    instant: "Istante t (s)",
+    addInstant: "Leggi a questo istante",
+    clearInstants: "Cancella le letture",
+    reportTitle: "Resoconto sui binari",
+    play: "Riproduci",
+    pause: "Pausa",
+    backToStart: "Torna a t = 0",
+    clock: "Tempo",
+    /** @param {string} seconds @param {string} end */
+    playSpan: (seconds, end) => `La riproduzione mostra in ${seconds} s i primi ${end} s del moto, fino a 5 τₘ.`,
+    readingHeads: ["t (s)", "v (m/s)", "I (A)", "x (m)", "Eₖ (J)", "calore in Rₑₓₜ (J)", "calore nella sbarra (J)"],
+    /** @param {string} material @param {string} density @param {boolean} exact */
+    densityNote: (material, density, exact) =>
+      `Densità: ${density} kg/m³, ${exact ? "" : "del materiale di resistività più vicina, "}${material}.`,
+    // The regime's speed in the report's formulas, and what it is.
+    /** @type {Record<string, string>} */
+    regimeSpeeds: { pushed: "v", letGo: "v₀", pulled: "vₜ" },
+    /** @type {Record<string, string>} */
+    regimeNotes: {
+      pushed: "Spinta a velocità costante: ogni grandezza resta costante; la spinta dà la forza B I L.",
+      letGo: "Lasciata andare: i valori sono quelli dell'istante in cui la si lascia, il più grande.",
+      pulled: "Tirata: i valori sono quelli del moto a regime, a velocità vₜ, quando la forza frenante bilancia F₀.",
+    },
+    notANumber: "nessun valore: con questi dati la formula non dà un numero.",
+    infinite: "valore infinito: nulla frena la sbarra (B L nullo o circuito aperto).",
+  },
+
+  // The bar on rails' quantities, in its report and as an exercise asks them.
+  /** @type {Record<string, string>} */
+  railsQuantityNames: {
+    mass: "Massa",
+    totalResistance: "Resistenza totale",
+    mechanicalTime: "Tempo caratteristico meccanico",
+    terminalSpeed: "Velocità limite (tirata da F₀)",
+    emf: "Forza elettromotrice",
+    current: "Corrente",
+    brakingForce: "Forza frenante",
+    power: "Potenza dissipata",
+    resistorPower: "Potenza in Rₑₓₜ",
+    barPower: "Potenza nella sbarra",
+    resistorVoltage: "Tensione ai capi di Rₑₓₜ",
+    stoppingDistance: "Distanza percorsa fino a fermarsi, lasciata andare",
+    charge: "Carica che attraversa il circuito, lasciata andare",
+    heat: "Calore dissipato, lasciata andare",
+    heatResistor: "di cui in Rₑₓₜ",
+    heatBar: "di cui nella sbarra",
   },
 
   // The report: each quantity's name, and why a value has no number.
@@ -352,10 +468,11 @@ export const texts = {
     /** @param {number} number */
     qrLabel: (number) => `Codice QR del link della variante ${number}`,
     // Which of the settings a short code cannot hold, said to the teacher in one line.
-    /** @param {string[]} outside "code", "instants" */
+    /** @param {string[]} outside "code", "instants", "rails" */
     shortCodeOutside: (outside) =>
       "Nessun codice breve: " +
       [
+        outside.includes("rails") ? "non vale per le grandezze della sbarra su binari" : "",
         outside.includes("code") ? "vale solo per codici classe fino a 4 caratteri (A-Z, 0-9, -)" : "",
         outside.includes("instants") ? "al più due istanti, multipli di τ come 0.5τ, 1τ, 4.6τ, 10τ" : "",
       ]
@@ -417,6 +534,10 @@ export const texts = {
         "la pagina; «Ricomincia l'esercizio» le cancella. Alla fine, nome e cognome e «Consegna» danno la riga " +
         "del risultato da copiare e inviare all'insegnante. In un compito in classe non c'è verifica né soluzione.",
     },
+
+    railsLegend: "Sulla sbarra su binari",
+    regimeLabel: "Moto della sbarra",
+    noRails: "Nessuno: solo la sbarra isolata",
 
     // The student's side.
     studentTitle: "Esercizio",
@@ -538,6 +659,11 @@ export const texts = {
       "no-pi": "Manca π nell'area di base, e quindi in ciò che ne segue.",
       "tau-for-ddpmax": "Sono stati confusi τ = R C e il tempo per la ddpmax, 4.6 τ.",
       "femmax-at-ddpmax": "A 4.6 τ la ddp è il 99 % di femmax, non femmax.",
+      "rext-for-rtot": "È stata usata solo Rₑₓₜ: la resistenza totale è R + Rₑₓₜ, con quella della sbarra.",
+      "r-for-rtot": "È stata usata solo la resistenza della sbarra: la resistenza totale è R + Rₑₓₜ.",
+      "force-sign": "La forza frenante si oppone al moto: il suo segno è opposto a quello di v.",
+      "power-rext-only": "Questa è la potenza nel solo resistore, I² Rₑₓₜ: quella dissipata è I² (R + Rₑₓₜ).",
+      "bl-not-squared": "Nella formula compare (B L)², al quadrato.",
       wrong: "Non corretto.",
       unreadable: "La risposta non si legge.",
     },
@@ -708,6 +834,23 @@ export const guideTexts = [
       "Raddoppia L: che cosa cambia nella curva? E nel tempo di carica?",
       "Inverti il verso di B: quale estremo diventa positivo? La carica è più rapida o più lenta?",
       "Cambia il materiale: come cambiano femmax e τ?",
+    ],
+  },
+  {
+    title: "La sbarra sui binari",
+    paragraphs: [
+      "Con «Circuito» la sbarra scorre su due binari chiusi a sinistra da Rₑₓₜ: la fem B L v fa circolare " +
+        "I = B L v / (R + Rₑₓₜ). La corrente si oppone alla variazione del flusso (legge di Lenz): sulla sbarra " +
+        "agisce la forza B I L, contro il moto. Spinta, la potenza I² (R + Rₑₓₜ) diventa calore; lasciata andare, " +
+        "rallenta come v₀ e^(−t/τₘ), τₘ = m (R + Rₑₓₜ) / (B L)², e ½ m v₀² diventa tutta calore; tirata da F₀, " +
+        "tende a vₜ = F₀ (R + Rₑₓₜ) / (B L)². La massa è d A L, con la densità del materiale.",
+      "Il modello trascura la resistenza dei binari, l'attrito e l'autoinduzione; la carica della sbarra " +
+        "(τ = ρ ε₀) è finita molto prima che qualcosa si muova.",
+    ],
+    questions: [
+      "Raddoppia Rₑₓₜ: come cambiano I, la forza frenante e τₘ?",
+      "Dimezza B: di quanto cambia τₘ? E la distanza fino a fermarsi?",
+      "Oro al posto dell'alluminio, una sbarra più pesante: che cosa cambia, e che cosa no?",
     ],
   },
 ];

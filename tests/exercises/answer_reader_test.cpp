@@ -77,6 +77,21 @@ const ReadCase kReadCases[] = {
     {"6.9 ps", Unit::second, 6.9e-12},
     {"6.9 ms", Unit::second, 6.9e-3},
     {"6,9\u00b710^-4 fs", Unit::second, 6.9e-19},
+    // The bar on rails' units; the gram with its prefixes, the kilogram among them.
+    {"5.63 kg", Unit::kilogram, 5.63},
+    {"563 g", Unit::kilogram, 0.563},
+    {"563 mg", Unit::kilogram, 5.63e-4},
+    {"9.99 A", Unit::ampere, 9.99},
+    {"12 mA", Unit::ampere, 1.2e-2},
+    {"-10 N", Unit::newton, -10.0},
+    {"2 kN", Unit::newton, 2e3},
+    {"99.9 W", Unit::watt, 99.9},
+    {"3 mW", Unit::watt, 3e-3},
+    {"56.3 C", Unit::coulomb, 56.3},
+    {"281 J", Unit::joule, 281.0},
+    {"2 kJ", Unit::joule, 2e3},
+    {"1.5 m/s", Unit::metrePerSecond, 1.5},
+    {"2 km/s", Unit::metrePerSecond, 2e3},
 };
 
 TEST(AnswerReader, EveryFormReadsAsItsValue) {
@@ -139,7 +154,10 @@ const RefusalCase kRefusalCases[] = {
     {"5 m", Unit::squareMetre, Refusal::wrongUnit},
     {"5 m\u00b2", Unit::metre, Refusal::wrongUnit},
     {"5 mm", Unit::second, Refusal::wrongUnit},
-    {"5 kg", Unit::volt, Refusal::unknownUnit},
+    // A unit of the bar on rails where another is asked.
+    {"5 kg", Unit::volt, Refusal::wrongUnit},
+    {"5 lb", Unit::volt, Refusal::unknownUnit},
+    {"5 cm/s", Unit::metrePerSecond, Refusal::prefixNotAllowed},
     {"5 v", Unit::volt, Refusal::unknownUnit},
     {"5 V V", Unit::volt, Refusal::unknownUnit},
     {"5 VV", Unit::volt, Refusal::unknownUnit},
@@ -178,6 +196,16 @@ TEST(AnswerReader, EachQuantityIsInItsSiUnit) {
     EXPECT_EQ(unitSymbol(unitOf(Quantity::timeToDdpMax)), "s");
     EXPECT_EQ(unitSymbol(unitOf(Quantity::timeConstant)), "s");
     EXPECT_EQ(unitSymbol(unitOf(Quantity::ddp)), "V");
+    EXPECT_EQ(unitSymbol(unitOf(Quantity::mass)), "kg");
+    EXPECT_EQ(unitSymbol(unitOf(Quantity::current)), "A");
+    EXPECT_EQ(unitSymbol(unitOf(Quantity::brakingForce)), "N");
+    EXPECT_EQ(unitSymbol(unitOf(Quantity::power)), "W");
+    EXPECT_EQ(unitSymbol(unitOf(Quantity::resistorVoltage)), "V");
+    EXPECT_EQ(unitSymbol(unitOf(Quantity::mechanicalTime)), "s");
+    EXPECT_EQ(unitSymbol(unitOf(Quantity::stoppingDistance)), "m");
+    EXPECT_EQ(unitSymbol(unitOf(Quantity::charge)), "C");
+    EXPECT_EQ(unitSymbol(unitOf(Quantity::heat)), "J");
+    EXPECT_EQ(unitSymbol(unitOf(Quantity::terminalSpeed)), "m/s");
 }
 
 }  // namespace

@@ -57,6 +57,24 @@ TEST(ResultLine, ReadsBackAsWrittenWithItsOwnWordsAndTheStudentsTextsQuoted) {
     EXPECT_EQ(line.settings.instants, "1\u03c4");
 }
 
+// A class asked the bar on rails' quantities names its regime last, as its
+// link does; a line of any other class has none and reads back without it.
+TEST(ResultLine, ARailsClassCarriesItsRegime) {
+    for (const RailsRegime regime : {RailsRegime::pushed, RailsRegime::letGo, RailsRegime::pulled}) {
+        ResultLine line = maria();
+        line.settings.rails = regime;
+        const FoundLines found = resultLinesIn(resultLineText(line));
+        ASSERT_EQ(found.lines.size(), 1U);
+        EXPECT_TRUE(found.lines[0].whole);
+        EXPECT_EQ(found.lines[0].line.settings.rails, regime);
+        EXPECT_EQ(found.lines[0].line.settings.instants, "1\u03c4");
+    }
+    ResultLine pulled = maria();
+    pulled.settings.rails = RailsRegime::pulled;
+    EXPECT_NE(resultLineText(pulled).find("/1\u03c4/tirata; controllo "), std::string::npos);
+    EXPECT_EQ(resultLinesIn(resultLineText(maria())).lines.at(0).line.settings.rails, std::nullopt);
+}
+
 // As a messaging app or an e-mail delivers them: a time and a sender before,
 // words after, lines broken and spaced anew, the same line twice.
 TEST(ResultLine, FoundAmongOtherTextBrokenAndSpacedAnyhowEachOnce) {

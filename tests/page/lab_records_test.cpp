@@ -55,7 +55,8 @@ TEST(MomentRecord, SnapsTheTimeBeforeReadingTheBar) {
 
 TEST(AskableRecord, TheReportsQuantitiesAnExerciseMayAsk) {
     EXPECT_EQ(askableRecord(), R"(["baseArea","resistance","femmax","capacitance","distanceToDdpMax","timeToDdpMax",)"
-                               R"("timeConstant"])");
+                               R"("timeConstant","mass","mechanicalTime","terminalSpeed","current","brakingForce",)"
+                               R"("power","resistorVoltage","stoppingDistance","charge","heat"])");
 }
 
 // The start of a class record, before its variants.
@@ -195,6 +196,33 @@ TEST(ClassResults, ALineWhoseQuestionsAreNotItsSettingsIsFlagged) {
         const std::string record = classResultsRecord(resultLineText(line));
         EXPECT_TRUE(holds(record, R"("flag":"check")")) << record;
     }
+}
+
+// A class asked the bar on rails' quantities: the line carries the regime,
+// so that the teacher's judging draws the bar pulled as the student's page
+// did (pushed, its current would be another).
+TEST(ClassResults, ARailsClassIsJudgedAgainInItsOwnRegime) {
+    constexpr int kPulled = 2;
+    constexpr std::size_t kGraphite = 8;
+    const PageSettings settings{.code = "5C",
+                                .material = static_cast<int>(kGraphite),
+                                .reversals = 0,
+                                .instants = "",
+                                .asked = "current",
+                                .tolerance = 1,
+                                .regime = kPulled};
+    const ClassSettings drawn{.classCode = "5C", .material = kGraphite, .instants = {}, .rails = RailsRegime::pulled};
+    const std::string current =
+        writtenText(expectedValue(drawVariant(drawn, 1).value(), {.quantity = Quantity::current, .instant = 0}));
+    const std::string record = resultLineRecord(settings, 1, "Ada", current, 0, "");
+    EXPECT_TRUE(holds(record, R"("right":1,"total":1)")) << record;
+    const std::string_view lineKey = R"({"line":")";
+    const std::size_t end = record.find(R"(","right")");
+    ASSERT_NE(end, std::string::npos) << record;
+    const std::string line = record.substr(lineKey.size(), end - lineKey.size());
+    EXPECT_TRUE(holds(line, "/tirata; controllo ")) << line;
+    const std::string judged = classResultsRecord(line);
+    EXPECT_TRUE(holds(judged, R"("flag":"ok","seen":"no","right":1,"total":1)")) << judged;
 }
 
 // A code read back gives the page the settings it was made from, in the

@@ -32,6 +32,7 @@ foreach(area_file IN ITEMS dialogue:page laboratory:page_lab picture:page_pictur
                        robust:page_robust
                        moodle:page_moodle
                        sheets:page_sheets
+                       rails:page_rails
                        class:page_class)
   string(REPLACE ":" ";" area_file ${area_file})
   list(GET area_file 0 area)

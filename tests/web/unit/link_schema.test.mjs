@@ -24,6 +24,9 @@ const readme = readFileSync(new URL("../../../README.md", import.meta.url), "utf
   .map((line) => line.trim())
   .join(" ");
 
+// The bar on rails' own values, which the README states apart from the copper bar's.
+const railsKeys = ["Rext", "F0"];
+
 /** The README's words matching `pattern`, which it must hold. */
 function said(pattern) {
   const found = readme.match(pattern);
@@ -39,7 +42,7 @@ function pairsIn(text) {
 describe("the bar's link as the README states it", () => {
   test("every value left out is the worked copper bar's; the instants read, the projector off", () => {
     const [, stated] = said(/A value left out or empty is the worked copper bar's \(([^)]*)\)/);
-    const values = Object.entries(barLink).filter(([, key]) => key.type === "number");
+    const values = Object.entries(barLink).filter(([name, key]) => key.type === "number" && !railsKeys.includes(name));
     assert.deepEqual(pairsIn(stated), Object.fromEntries(values.map(([name, key]) => [name, key.fallback])));
     assert.equal(Number(said(/its first (\d+) instants are read/)[1]), barLink.t.limits.most);
     assert.equal(barLink.t.fallback, "");
@@ -49,6 +52,14 @@ describe("the bar's link as the README states it", () => {
     assert.equal(projectorIn("#B=0.5"), false);
     assert.equal(projectorIn("#B=0.5&proiettore=1"), true);
     assert.equal(readBarLink("#proiettore=1").given, false);
+  });
+
+  test("the bar on rails: its three regimes by name, its resistor and pull left out", () => {
+    const regimes = [...readme.matchAll(/`circuito=([a-z]+)`/g)].map((match) => match[1]);
+    assert.deepEqual(regimes, barLink.circuito.limits.of);
+    assert.equal(barLink.circuito.fallback, "");
+    const [, stated] = said(/its resistor and pull left out are \(([^)]*)\)/);
+    assert.deepEqual(pairsIn(stated), Object.fromEntries(railsKeys.map((name) => [name, barLink[name].fallback])));
   });
 
   test("the README's example link holds no key the link does not declare", () => {
@@ -111,6 +122,22 @@ describe("a student's link as the README states it", () => {
       asked: [],
       tolerance: exerciseLink.tolleranza.limits.of.indexOf(fallback),
     });
+    // The bar on rails' regime, only where a link names it.
+    const [, regimes, regimeLeft] = said(/`circuito` \(([^)]*)\) says how the bar moves, and is `(\w+)` when left out/);
+    assert.deepEqual(
+      [...regimes.matchAll(/`(\w+)`/g)].map((match) => match[1]),
+      exerciseLink.circuito.limits.of,
+    );
+    assert.equal(exerciseLink.circuito.fallback, regimeLeft);
+    const onRails = readExerciseLink(
+      "#esercizio=4B&variante=2&materiale=tutti&chiedi=current&circuito=tirata",
+      materials,
+    );
+    assert.equal(onRails?.settings.regime, 2);
+    assert.equal(
+      writeExerciseLink(onRails.settings, 2, materials),
+      "#esercizio=4B&variante=2&chiedi=current&materiale=tutti&tolleranza=1&circuito=tirata",
+    );
     // And written so: what the teacher leaves as the defaults stands out of the link but the tolerance.
     assert.equal(
       writeExerciseLink(read.settings, 2, materials),

@@ -7,7 +7,7 @@ import { curveFont, curveNotes, curvePicture, showNoCurve, widthOf } from "./cur
 import { curveSound } from "./curve_sound.js";
 import { byId, inputById, setAttributeTo, setText } from "./dom.js";
 import { htmlNamespace, redrawChildren, shape } from "./shapes.js";
-import { inputs } from "./lab_state.js";
+import { inputs, onRails } from "./lab_state.js";
 import { readout, spoken, texts, undefinedWhy } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
@@ -183,7 +183,12 @@ export function curveView(lab) {
 
   lab.observe((state, changed) => {
     if (changed.has("shown") || changed.has("view") || changed.has("kept") || changed.has("frame")) {
-      drawCurve(state);
+      // On rails this curve gives way to the rails' own: a drag there leaves it to the catch-up.
+      if (onRails(state)) {
+        later("curve", () => drawCurve(lab.state));
+      } else {
+        drawCurve(state);
+      }
     } else if (changed.has("moment")) {
       moveCursor(state);
     }

@@ -4,6 +4,7 @@
 // a bar, the readings and the report. Every number is the program's, through
 // the state; the isolated bar's views stay as they are.
 
+import { catchUpLater } from "./catch_up.js";
 import { byId, element, setAttributeTo, setText } from "./dom.js";
 import { circuits, clockEnd, onRails, playSeconds } from "./lab_state.js";
 import { railsCurveShape, railsCursorPath } from "./rails_curve.js";
@@ -314,6 +315,7 @@ export function railsView(lab) {
 
   /** @type {{ shown: Shape, built: Element } | null} */
   let drawn = null;
+  const later = catchUpLater(lab);
 
   /** @param {LabState} state */
   function drawMoment(state) {
@@ -360,8 +362,8 @@ export function railsView(lab) {
     }
   }
 
-  /** @param {LabState} state */
-  function drawShown(state) {
+  /** The report, its notes and the readings' table. @param {LabState} state */
+  function drawDetails(state) {
     const rails = state.rails;
     if (rails === null) {
       return;
@@ -371,6 +373,32 @@ export function railsView(lab) {
     setText(regimeNote, texts.rails.regimeNotes[state.circuit] ?? "");
     setText(densityNote, texts.rails.densityNote(rails.densityMaterial, q.density.text, rails.densityExact));
     setText(span, q.curveEnd.value > 0 ? texts.rails.playSpan(String(playSeconds), q.curveEnd.text) : "");
+    tbody.replaceChildren(
+      ...rails.readings.map((reading) => {
+        const line = element("tr", { "data-rails-instant": reading.time.text });
+        const { kinetic, heatResistor, heatBar } = reading.energies;
+        for (const quantity of [
+          reading.time,
+          reading.speed,
+          reading.current,
+          reading.distance,
+          kinetic,
+          heatResistor,
+          heatBar,
+        ]) {
+          line.append(element("td", {}, quantity.text));
+        }
+        return line;
+      }),
+    );
+  }
+
+  /** The curves v(t) and I(t). @param {LabState} state */
+  function drawCurves(state) {
+    const rails = state.rails;
+    if (rails === null) {
+      return;
+    }
     for (const box of curveBoxes) {
       const curve = rails.curves[/** @type {"speed" | "current"} */ (box.key)];
       if (curve === null) {
@@ -402,24 +430,6 @@ export function railsView(lab) {
       const unit = box.key === "speed" ? "m/s" : "A";
       setText(box.said, marked ? texts.rails.tauSaid(curve.tau.value.text, unit, curve.tau.percent.text) : "");
     }
-    tbody.replaceChildren(
-      ...rails.readings.map((reading) => {
-        const line = element("tr", { "data-rails-instant": reading.time.text });
-        const { kinetic, heatResistor, heatBar } = reading.energies;
-        for (const quantity of [
-          reading.time,
-          reading.speed,
-          reading.current,
-          reading.distance,
-          kinetic,
-          heatResistor,
-          heatBar,
-        ]) {
-          line.append(element("td", {}, quantity.text));
-        }
-        return line;
-      }),
-    );
   }
 
   /** @param {LabState} state */
@@ -445,14 +455,17 @@ export function railsView(lab) {
     if (!onRails(state)) {
       return;
     }
+    // A drag's frames hold the curves and the values it moves; the picture, its readouts, the
+    // report and the readings follow as soon as the page has time to spare, as the isolated bar's.
     if (changed.has("rails")) {
-      drawShown(state);
+      drawCurves(state);
+      later("railsDetails", () => drawDetails(lab.state));
+      later("railsMoment", () => drawMoment(lab.state));
+    } else if (changed.has("railsMoment")) {
+      drawMoment(state);
     }
     if (changed.has("instantRefusal")) {
       setText(instantRefusal, state.instantRefusal);
-    }
-    if (changed.has("railsMoment") || changed.has("rails")) {
-      drawMoment(state);
     }
     if (changed.has("playing")) {
       setAttributeTo(play, "aria-pressed", String(state.playing));

@@ -182,13 +182,16 @@ export function curveView(lab) {
   }
 
   lab.observe((state, changed) => {
+    if (changed.has("instantRefusal")) {
+      setText(instantRefusal, state.instantRefusal);
+    }
+    // On rails this curve, its readings and its words give way to the rails' own, and are not
+    // drawn; the way back to the isolated bar changes what is shown, which draws them again.
+    if (onRails(state)) {
+      return;
+    }
     if (changed.has("shown") || changed.has("view") || changed.has("kept") || changed.has("frame")) {
-      // On rails this curve gives way to the rails' own: a drag there leaves it to the catch-up.
-      if (onRails(state)) {
-        later("curve", () => drawCurve(lab.state));
-      } else {
-        drawCurve(state);
-      }
+      drawCurve(state);
     } else if (changed.has("moment")) {
       moveCursor(state);
     }
@@ -199,9 +202,6 @@ export function curveView(lab) {
         drawReadings(shown?.readings ?? [], shown === null ? texts.undefinedValue : undefinedWhy(shown));
       });
       describeSoon();
-    }
-    if (changed.has("instantRefusal")) {
-      setText(instantRefusal, state.instantRefusal);
     }
   });
 

@@ -5,7 +5,7 @@
 
 import { catchUpLater } from "./catch_up.js";
 import { byId, inputById, setAttributeTo, setReadout, setText } from "./dom.js";
-import { motionEnd, stillness } from "./lab_state.js";
+import { motionEnd, onRails, stillness } from "./lab_state.js";
 import { build, redraw, redrawInPlace, shape, svgNamespace } from "./shapes.js";
 import { overlaps, textBox } from "./text_room.js";
 import { readout, spoken, texts, undefinedWhy } from "./texts.js";
@@ -488,10 +488,15 @@ export function pictureView(lab) {
   }
 
   lab.observe((now, changed) => {
+    // On rails the picture gives way to the rails' own, and is drawn again on the way back, which
+    // changes what is shown; its clock still runs theirs.
+    const hidden = onRails(now);
     if (changed.has("shown")) {
       // A drag's frames hold the curve and the values it moves; the picture follows as soon as the
       // page has time to spare (at once on a fast machine), and at the latest once the drag rests.
-      later("picture", drawNow);
+      if (!hidden) {
+        later("picture", drawNow);
+      }
       return;
     }
     if (changed.has("playing")) {
@@ -500,7 +505,7 @@ export function pictureView(lab) {
         play.toldAt = performance.now();
       }
     }
-    if (changed.has("moment")) {
+    if (changed.has("moment") && !hidden) {
       drawMoment(now);
     }
     if (now.playing && !play.frame) {

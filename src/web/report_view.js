@@ -4,6 +4,7 @@
 
 import { catchUpLater } from "./catch_up.js";
 import { byId, setReadout, setText } from "./dom.js";
+import { onRails } from "./lab_state.js";
 import { fraction, math, mi, mn, mo, mtext, product, row as mrow, sub, sup } from "./math_formula.js";
 import { readout, texts, undefinedWhy } from "./texts.js";
 
@@ -366,8 +367,9 @@ export function reportView(lab) {
   };
 
   lab.observe((state, changed) => {
-    // Below the curve and the picture: a drag's frames hold the curve and the values it moves.
-    if (changed.has("shown") && state.shown !== null) {
+    // Below the curve and the picture: a drag's frames hold the curve and the values it moves. On
+    // rails the report gives way to the rails' own, drawn again on the way back.
+    if (changed.has("shown") && state.shown !== null && !onRails(state)) {
       later("report", drawShown);
     }
   });

@@ -173,9 +173,13 @@ export const texts = {
     currentAxis: (power) => (power === "" ? "I (A)" : `I (× ${power} A)`),
     /** @param {string} power */
     timeAxis: (power) => (power === "" ? "t (s)" : `t (× ${power} s)`),
-    tauMark: "τₘ",
+    // τₘ's label on the curves, in the forms the drawing may take, from the longest: each a list of lines.
     /** @param {string} percent */
-    tauMeaning: (percent) => `a t = τₘ il ${percent} % del percorso`,
+    tauLabels: (percent) => [
+      [`a t = τₘ il ${percent} % del percorso`],
+      [`a t = τₘ il ${percent} %`, "del percorso"],
+      [`${percent} %`, "t = τₘ"],
+    ],
     /** @param {string} value @param {string} unit @param {string} percent */
     tauSaid: (value, unit, percent) =>
       `A t = τₘ vale ${value} ${unit}: ha percorso il ${percent} % della strada verso il valore finale.`,

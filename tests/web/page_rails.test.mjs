@@ -258,6 +258,47 @@ describe("the bar on rails", () => {
     await close();
   });
 
+  test("Tab follows the reading order: the tabs, the values with R_ext and F0, the choice, the picture, the readings", async () => {
+    const screens = [
+      ["a laptop", { viewport: { width: 1366, height: 768 } }, ""],
+      ["a projector", { viewport: { width: 1280, height: 720 } }, "&proiettore=1"],
+    ];
+    for (const [name, options, key] of screens) {
+      const { page, close } = await openRails(`circuito=tirata&${copper}&Rext=1&F0=2${key}`, options);
+      await page.focus("#tab-lab");
+      const parts = [];
+      for (let stop = 0; stop < 60 && parts.filter((part) => part === "page").length < 2; ++stop) {
+        await page.keyboard.press("Tab");
+        const part = await page.evaluate(() => {
+          const focused = document.activeElement;
+          const within = (selector) => focused.closest(selector) !== null;
+          if (!within("#view-lab")) {
+            return "page";
+          }
+          if (within(".lab-controls")) {
+            return focused.closest("[data-control]")?.dataset.control ?? "values";
+          }
+          if (within(".lab-circuit")) {
+            return "circuit";
+          }
+          if (within("#lab-rails .motion-controls")) {
+            return "picture";
+          }
+          return within("#lab-rails .instant-entry") ? "readings" : `elsewhere: ${focused.outerHTML.slice(0, 60)}`;
+        });
+        if (parts.at(-1) !== part) {
+          parts.push(part);
+        }
+      }
+      assert.deepEqual(
+        parts,
+        ["page", "B", "v", "L", "rho", "r", "Rext", "F0", "values", "circuit", "picture", "readings", "page"],
+        name,
+      );
+      await close();
+    }
+  });
+
   test("the accessibility audit, in both schemes and on the projector: no violation", async () => {
     for (const options of [{}, { colorScheme: "dark" }]) {
       for (const fragment of [`circuito=lasciata&${copper}&t=1,2`, `circuito=tirata&${copper}&proiettore=1`]) {

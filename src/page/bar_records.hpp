@@ -17,9 +17,7 @@ struct NamedValue {
 // A value the page alone shows, whose zero it writes 0 whatever its sign
 // (a bar moving backwards has covered -0 m at the start); never a console
 // reading's, which keeps the console's digits.
-constexpr float withoutSignedZero(const float value) {
-    return value == 0.0F ? 0.0F : value;
-}
+constexpr float withoutSignedZero(const float value) { return value == 0.0F ? 0.0F : value; }
 
 // {"value": ..., "text": ...}: what the page computes with and what it shows.
 std::string jsonQuantity(float value);

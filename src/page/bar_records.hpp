@@ -14,6 +14,11 @@ struct NamedValue {
     float value;
 };
 
+// A value the page alone shows, whose zero it writes 0 whatever its sign
+// (a bar moving backwards has covered -0 m at the start); never a console
+// reading's, which keeps the console's digits.
+constexpr float withoutSignedZero(const float value) { return value == 0.0F ? 0.0F : value; }
+
 // {"value": ..., "text": ...}: what the page computes with and what it shows.
 std::string jsonQuantity(float value);
 

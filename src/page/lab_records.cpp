@@ -113,7 +113,7 @@ std::string momentRecord(const BarInputs& inputs, const float time) {
     const BarQuantities bar = computeBarQuantities(inputs);
     const float instant = snapped(time);
     const DdpReading reading = ddpAt(bar, instant);
-    const float distance = distanceCovered(inputs, instant);
+    const float distance = withoutSignedZero(distanceCovered(inputs, instant));
     const std::array moment{
         NamedValue{"time", instant},
         NamedValue{"ddp", reading.value},

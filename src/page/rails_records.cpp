@@ -89,6 +89,17 @@ using ValueAt = float (*)(const RailsQuantities&, float);
     return jsonRecord(members);
 }
 
+// The bar on rails is the page's alone: no console writes its digits, and
+// its zeros are written 0 (pulled or let go backwards, at the start it has
+// -0 m/s and has covered -0 m).
+template <std::size_t N>
+std::string railsQuantitiesRecord(std::array<NamedValue, N> values) {
+    for (NamedValue& each : values) {
+        each.value = withoutSignedZero(each.value);
+    }
+    return quantitiesRecord(values);
+}
+
 std::string energiesRecord(const RailsEnergies& energies) {
     const std::array values{
         NamedValue{"kinetic", energies.kinetic},
@@ -96,7 +107,7 @@ std::string energiesRecord(const RailsEnergies& energies) {
         NamedValue{"heatBar", energies.heatBar},
         NamedValue{"work", energies.work},
     };
-    return quantitiesRecord(values);
+    return railsQuantitiesRecord(values);
 }
 
 }  // namespace
@@ -166,7 +177,7 @@ std::string railsReportRecord(const RailsInputs& inputs) {
         NamedValue{"heatBar", rails.heatBar},
         NamedValue{"curveEnd", hasRailsCurves(rails) ? rails.mechanicalTime * kRailsCurveSpan : 0.0F},
     };
-    return quantitiesRecord(report);
+    return railsQuantitiesRecord(report);
 }
 
 std::string railsEvaluationRecord(const RailsInputs& inputs) {
@@ -199,7 +210,7 @@ std::string railsMomentRecord(const RailsInputs& inputs, const float time) {
         NamedValue{"distance", railsDistanceAt(rails, instant)},
     };
     const std::array members{
-        JsonMember{"quantities", quantitiesRecord(moment)},
+        JsonMember{"quantities", railsQuantitiesRecord(moment)},
         JsonMember{"energies", energiesRecord(railsEnergiesAt(rails, instant))},
         JsonMember{"sense", jsonString(senseName(currentSenseOf(current)))},
     };

@@ -81,7 +81,7 @@ export function resultsView(box, lab) {
 
   // A question's name as the table heads it: the report's, or the ddp's by its number.
   /** @param {string} key */
-  const named = (key) => texts.quantityNames[key] ?? key;
+  const named = (key) => texts.quantityNames[key] ?? texts.railsQuantityNames[key] ?? key;
 
   /** @param {ClassResults} results */
   const draw = (results) => {

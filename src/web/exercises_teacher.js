@@ -5,7 +5,7 @@
 import { element } from "./dom.js";
 import { classCodeRefusal, moodleXml } from "./exercises_moodle.js";
 import { defaultTolerance, tolerances, writeExerciseLink } from "./link_schema.js";
-import { railsReportList } from "./rails_report.js";
+import { railsQuantityName, railsReportList } from "./rails_report.js";
 import { qrDrawing } from "./qr_drawing.js";
 import { conventionFigure } from "./sign_convention.js";
 import { reportList } from "./report_view.js";
@@ -28,7 +28,9 @@ export function questionName(variant, key) {
   }
   // Where v may be reversed the key is the model's v t, sign and all: the question says so.
   const displacement = variant.answers.find((answer) => answer.key === key)?.displacement === true;
-  return displacement ? texts.exercises.displacementName : (texts.quantityNames[key] ?? texts.railsQuantityNames[key]);
+  return displacement
+    ? texts.exercises.displacementName
+    : (texts.quantityNames[key] ?? railsQuantityName(key, variant.regime ?? ""));
 }
 
 /** The worked solution of a variant, as the laboratory's report writes it. */
@@ -119,18 +121,22 @@ export function teacherView(box, lab) {
   regime.addEventListener("change", () => {
     if (regime.value === "") {
       railsBoxes.replaceChildren();
-    } else if (railsBoxes.childElementCount === 0) {
+      return;
+    }
+    if (railsBoxes.childElementCount === 0) {
       railsBoxes.append(
         ...railsKeys.map((key) => {
           const label = element("label");
-          label.append(
-            element("input", { type: "checkbox", name: "ask", value: key }),
-            ` ${texts.railsQuantityNames[key]}`,
-          );
+          label.append(element("input", { type: "checkbox", name: "ask", value: key }), "");
           return label;
         }),
       );
     }
+    // Named for the regime chosen: what a bar let go does is reckoned from its speed.
+    const chosen = ["pushed", "letGo", "pulled"][Number(regime.value)];
+    railsKeys.forEach((key, i) => {
+      /** @type {Node} */ (railsBoxes.children[i].lastChild).textContent = ` ${railsQuantityName(key, chosen)}`;
+    });
   });
   /** @param {string[]} askable */
   const offerAskable = (askable) => {

@@ -1,16 +1,32 @@
 // A curve of the bar on rails, v(t) or I(t), as a drawing (shapes.js): its
 // axes with the program's ticks, the curve, the mechanical time marked with
-// what it means, and a cursor at the picture's time.
+// what it means, and a cursor at the picture's time. Drawn as wide as its
+// box and with the page's curve font, as the isolated bar's curve, so that
+// its text keeps its size on every screen, the projector's included.
 
 import { shape } from "./shapes.js";
+import { widthOfText } from "./text_room.js";
 import { texts } from "./texts.js";
 
 /** @typedef {import("./bridge.js").RailsCurve} RailsCurve */
 /** @typedef {import("./shapes.js").Shape} Shape */
 
-const width = 360;
-const height = 210;
-const margin = { left: 58, right: 14, top: 16, bottom: 44 };
+/**
+ * The drawing's size and its margins, in its box's pixels, for text of `size` px.
+ * @typedef {{ width: number, height: number, size: number, left: number, right: number, top: number, bottom: number }} RailsFrame
+ */
+
+/**
+ * @param {RailsCurve} curve @param {number} width the box's @param {number} size the text's
+ * @returns {RailsFrame}
+ */
+export function railsFrame(curve, width, size) {
+  const widest = Math.max(0, ...curve.axes.values.labels.map((label) => widthOfText(label, size)));
+  // Tall enough for the value axis's labels to stand apart in the projector's larger text.
+  const height = Math.round(Math.min(Math.max(width * 0.72, 11.5 * size, 200), 330));
+  // Left, the value axis's name on its side and its widest tick label; below, the time's labels and name.
+  return { width, height, size, left: 1.8 * size + widest, right: 0.7 * size, top: 0.8 * size, bottom: 3.2 * size };
+}
 
 /** @param {Shape} parent @param {Shape[]} children */
 function holding(parent, children) {
@@ -20,91 +36,120 @@ function holding(parent, children) {
 
 /**
  * The cursor's line at the picture's time, as the drawing places it.
- * @param {RailsCurve} curve @param {number} time
+ * @param {RailsCurve} curve @param {number} time @param {RailsFrame} frame
  */
-export function railsCursorPath(curve, time) {
-  const plotWidth = width - margin.left - margin.right;
+export function railsCursorPath(curve, time, frame) {
+  const plotWidth = frame.width - frame.left - frame.right;
   const timeEnd = curve.times[curve.times.length - 1];
-  const x = margin.left + (Math.min(Math.max(time, 0), timeEnd) / timeEnd) * plotWidth;
-  return `M${x.toFixed(1)} ${margin.top}V${height - margin.bottom}`;
+  const x = frame.left + (Math.min(Math.max(time, 0), timeEnd) / timeEnd) * plotWidth;
+  return `M${x.toFixed(1)} ${frame.top}V${frame.height - frame.bottom}`;
 }
 
 /**
  * @param {RailsCurve} curve @param {string} axisName the value axis's name, with its power of ten
  * @param {string} timeName the time axis's name @param {string} label what the drawing shows
  * @param {number} cursorTime the picture's time @param {boolean} marked whether τₘ is marked
+ * @param {RailsFrame} frame
  * @returns {Shape}
  */
-export function railsCurveShape(curve, axisName, timeName, label, cursorTime, marked) {
-  const plotWidth = width - margin.left - margin.right;
-  const plotHeight = height - margin.top - margin.bottom;
+export function railsCurveShape(curve, axisName, timeName, label, cursorTime, marked, frame) {
+  const { width, height, size } = frame;
+  const plotWidth = width - frame.left - frame.right;
+  const plotHeight = height - frame.top - frame.bottom;
   const timeEnd = curve.times[curve.times.length - 1];
   const ends = [0, ...curve.axes.values.ticks, ...curve.values.filter(Number.isFinite)];
   const low = Math.min(...ends);
   const high = Math.max(...ends);
   const span = high - low || 1;
   /** @param {number} time */
-  const x = (time) => margin.left + (Math.min(Math.max(time, 0), timeEnd) / timeEnd) * plotWidth;
+  const x = (time) => frame.left + (Math.min(Math.max(time, 0), timeEnd) / timeEnd) * plotWidth;
   /** @param {number} value */
-  const y = (value) => margin.top + plotHeight - ((value - low) / span) * plotHeight;
-  const bottom = margin.top + plotHeight;
-  const right = margin.left + plotWidth;
+  const y = (value) => frame.top + plotHeight - ((value - low) / span) * plotHeight;
+  const bottom = frame.top + plotHeight;
+  const right = frame.left + plotWidth;
   const svg = shape("svg", {
     viewBox: `0 0 ${width} ${height}`,
+    width,
+    height,
     role: "img",
     "aria-label": label,
     class: "rails-curve-drawing",
   });
   const axes = shape("path", {
-    d: `M${margin.left} ${margin.top}V${bottom}H${right}M${margin.left} ${y(0)}H${right}`,
+    d: `M${frame.left} ${frame.top}V${bottom}H${right}M${frame.left} ${y(0)}H${right}`,
     class: "axis",
   });
-  const timeTicks = curve.axes.time.ticks.map((tick, i) =>
-    shape("text", { x: x(tick), y: bottom + 14, "text-anchor": "middle", class: "tick" }, curve.axes.time.labels[i]),
-  );
-  const valueTicks = curve.axes.values.ticks.map((tick, i) =>
-    shape(
-      "text",
-      { x: margin.left - 5, y: y(tick) + 4, "text-anchor": "end", class: "tick" },
-      curve.axes.values.labels[i],
-    ),
-  );
+  // Where the labels would stand closer than their width (or, up the value axis, their height),
+  // every other one is written.
+  const timeLabels = curve.axes.time.labels;
+  const timeStep = timeLabels.length > 1 ? x(curve.axes.time.ticks[1]) - x(curve.axes.time.ticks[0]) : width;
+  const timeEvery = Math.max(...timeLabels.map((text) => widthOfText(text, size))) + 0.4 * size > timeStep ? 2 : 1;
+  const valueTicks = curve.axes.values.ticks;
+  const valueStep = valueTicks.length > 1 ? Math.abs(y(valueTicks[1]) - y(valueTicks[0])) : height;
+  const valueEvery = valueStep < 1.2 * size ? 2 : 1;
+  const timeTicks = curve.axes.time.ticks
+    .map((tick, i) =>
+      shape(
+        "text",
+        { x: x(tick), y: bottom + 1.25 * size, "text-anchor": "middle", class: "tick-label" },
+        curve.axes.time.labels[i],
+      ),
+    )
+    .filter((_, i) => i % timeEvery === 0);
+  const valueLabels = valueTicks
+    .map((tick, i) =>
+      shape(
+        "text",
+        { x: frame.left - 0.4 * size, y: y(tick) + 0.35 * size, "text-anchor": "end", class: "tick-label" },
+        curve.axes.values.labels[i],
+      ),
+    )
+    .filter((_, i) => i % valueEvery === 0);
   const points = curve.times.map((time, i) => `${x(time).toFixed(1)},${y(curve.values[i]).toFixed(1)}`).join(" ");
-  const tau = curve.tau.instant.value;
-  const tauX = x(tau);
-  const tauParts = [
-    shape("path", { d: `M${tauX} ${margin.top}V${bottom}`, class: "tau-line" }),
-    shape("circle", { cx: tauX, cy: y(curve.tau.value.value), r: 3.5, class: "tau-point" }),
-    shape("text", { x: tauX + 4, y: margin.top + 10, class: "tau-label" }, texts.rails.tauMark),
-    shape(
-      "text",
-      { x: tauX + 4, y: margin.top + 24, class: "tau-label" },
-      texts.rails.tauMeaning(String(Math.round(curve.tau.percent.value))),
-    ),
-  ];
-  const cursor = shape("path", { d: railsCursorPath(curve, cursorTime), class: "cursor", "data-cursor": "" });
+  const cursor = shape("path", { d: railsCursorPath(curve, cursorTime, frame), class: "cursor", "data-cursor": "" });
+  const middle = (frame.top + bottom) / 2;
   return holding(svg, [
     axes,
     ...timeTicks,
-    ...valueTicks,
+    ...valueLabels,
     shape(
       "text",
-      { x: (margin.left + right) / 2, y: height - 6, "text-anchor": "middle", class: "axis-name" },
+      { x: (frame.left + right) / 2, y: height - 0.45 * size, "text-anchor": "middle", class: "axis-name" },
       timeName,
     ),
     shape(
       "text",
       {
-        x: 12,
-        y: (margin.top + bottom) / 2,
-        transform: `rotate(-90 12 ${(margin.top + bottom) / 2})`,
+        x: size,
+        y: middle,
+        transform: `rotate(-90 ${size} ${middle})`,
         "text-anchor": "middle",
         class: "axis-name",
       },
       axisName,
     ),
     shape("polyline", { points, class: "trace" }),
-    ...(marked ? tauParts : []),
+    ...(marked ? tauMark() : []),
     cursor,
   ]);
+
+  // τₘ's line, its point on the curve, and its meaning beside the line, clear of it, on the side the
+  // curve has left (below a curve that rises on the drawing, above one that falls): the longest of
+  // the label's forms that the plot has room for.
+  function tauMark() {
+    const tauX = x(curve.tau.instant.value);
+    const rises = y(curve.values[curve.values.length - 1]) < y(curve.values[0]);
+    const gap = 0.5 * size;
+    const room = right - tauX - gap;
+    const forms = texts.rails.tauLabels(String(Math.round(curve.tau.percent.value)));
+    const lines =
+      forms.find((form) => form.every((line) => widthOfText(line, size) <= room)) ?? forms[forms.length - 1];
+    const row = 1.25 * size;
+    const first = rises ? bottom - 0.4 * size - (lines.length - 1) * row : frame.top + 1.1 * size;
+    return [
+      shape("path", { d: `M${tauX} ${frame.top}V${bottom}`, class: "tau-line" }),
+      shape("circle", { cx: tauX, cy: y(curve.tau.value.value), r: 0.3 * size, class: "tau-point" }),
+      ...lines.map((line, i) => shape("text", { x: tauX + gap, y: first + i * row, class: "tau-label" }, line)),
+    ];
+  }
 }

@@ -139,7 +139,7 @@ const rows = [
     key: "charge",
     unit: "C",
     hook: true,
-    formula: (v) => [mi("Q"), mo("="), fraction(product([mi("m"), v]), product([mi("B"), mi("L")]))],
+    formula: (v) => [mi("q"), mo("="), fraction(product([mi("m"), v]), product([mi("B"), mi("L")]))],
     values: (n) => [fraction(product(factors(n, "mass", "speed"), times), product(factors(n, "B", "L"), times))],
   },
   {
@@ -165,10 +165,16 @@ const rows = [
   },
 ];
 
-/** The name of each row: the isolated bar's for those it shares, the rails' own for the others. */
-/** @param {string} key */
-function nameOf(key) {
-  return texts.railsQuantityNames[key] ?? texts.quantityNames[key] ?? key;
+// What a bar let go does: in the other regimes reckoned from their speed, which the name says.
+const letGo = ["stoppingDistance", "charge", "heat"];
+
+/**
+ * A quantity's name in a regime: the isolated bar's for those it shares, the rails' own for the others.
+ * @param {string} key @param {string} regime
+ */
+export function railsQuantityName(key, regime) {
+  const name = texts.railsQuantityNames[key] ?? texts.quantityNames[key] ?? key;
+  return letGo.includes(key) ? texts.rails.letGoName(name, regime) : name;
 }
 
 /** @param {Quantity} quantity */
@@ -189,7 +195,6 @@ function why(quantity) {
 export function railsReportList(box, hooks) {
   const elements = rows.map((row) => {
     const term = document.createElement("dt");
-    term.textContent = nameOf(row.key);
     const detail = document.createElement("dd");
     const formula = document.createElement("span");
     formula.className = "formula";
@@ -207,12 +212,13 @@ export function railsReportList(box, hooks) {
     result.append(value, ` ${row.unit}`);
     detail.append(formula, " = ", result, reason);
     box.append(term, detail);
-    return { row, formula, value, reason, numbers: /** @type {Slot[]} */ ([]), regime: "" };
+    return { row, term, formula, value, reason, numbers: /** @type {Slot[]} */ ([]), regime: "" };
   });
   return (q, regime) => {
     for (const element of elements) {
-      const { row, formula, value, reason } = element;
+      const { row, term, formula, value, reason } = element;
       if (element.regime !== regime) {
+        term.textContent = railsQuantityName(row.key, regime);
         /** @type {Slot[]} */
         const noted = [];
         const speed = mi(texts.rails.regimeSpeeds[regime] ?? "v");

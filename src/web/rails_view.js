@@ -5,9 +5,10 @@
 // the state; the isolated bar's views stay as they are.
 
 import { catchUpLater } from "./catch_up.js";
+import { curveFont } from "./curve_drawing.js";
 import { byId, element, setAttributeTo, setText } from "./dom.js";
 import { circuits, clockEnd, onRails, playSeconds } from "./lab_state.js";
-import { railsCurveShape, railsCursorPath } from "./rails_curve.js";
+import { railsCurveShape, railsCursorPath, railsFrame } from "./rails_curve.js";
 import { railsReportList } from "./rails_report.js";
 import { build, redrawInPlace, shape, svgNamespace } from "./shapes.js";
 import { texts } from "./texts.js";
@@ -17,6 +18,7 @@ import { texts } from "./texts.js";
 /** @typedef {import("./lab_state.js").RailsShown} RailsShown */
 /** @typedef {import("./bridge.js").RailsMoment} RailsMoment */
 /** @typedef {import("./shapes.js").Shape} Shape */
+/** @typedef {import("./rails_curve.js").RailsFrame} RailsFrame */
 
 const pictureWidth = 480;
 const pictureHeight = 230;
@@ -59,9 +61,9 @@ export function railsPicture(rails, moment, state) {
   });
   /** @type {Shape[]} */
   const parts = [];
-  // The field, into the sheet (×) or out of it (•), none for B = 0.
+  // The field, into the sheet (×) or out of it (•), none for B = 0: clear of the resistor's name.
   if (field !== 0 && Number.isFinite(field)) {
-    for (let x = 70; x < railEnd; x += 44) {
+    for (let x = 96; x < railEnd; x += 44) {
       for (let y = top + 22; y < bottom; y += 38) {
         parts.push(shape("text", { x, y, class: "field-mark", "text-anchor": "middle" }, field > 0 ? "×" : "•"));
       }
@@ -146,11 +148,17 @@ export function railsPicture(rails, moment, state) {
   const pull = state.railsEntries.F0.value;
   if (state.circuit === "pulled" && pull !== 0 && Number.isFinite(pull)) {
     const sign = Math.sign(pull);
+    // Between the field's first two rows, its name past the arrow's head, clear of the marks.
+    const level = top + 41;
     parts.push(shape("g", { "data-force": "pulling", class: "pulling-force" }));
     parts[parts.length - 1].children.push(
-      shape("path", { d: `M${barX} ${(top + bottom) / 2 - 20}h${sign * 40}` }),
-      shape("path", { d: head(barX + sign * 44, (top + bottom) / 2 - 20, sign, 0, 6) }),
-      shape("text", { x: barX + sign * 22, y: (top + bottom) / 2 - 28, "text-anchor": "middle" }, texts.rails.pulling),
+      shape("path", { d: `M${barX} ${level}h${sign * 40}` }),
+      shape("path", { d: head(barX + sign * 44, level, sign, 0, 6) }),
+      shape(
+        "text",
+        { x: barX + sign * 54, y: level + 4, "text-anchor": sign > 0 ? "start" : "end" },
+        texts.rails.pulling,
+      ),
     );
   }
   svg.children.push(...parts);
@@ -224,8 +232,14 @@ export function railsView(lab) {
       said,
       shown: /** @type {Shape | null} */ (null),
       built: /** @type {Element | null} */ (null),
+      frame: /** @type {RailsFrame | null} */ (null),
     };
   });
+  // The curves' width and font, kept from the last resize and the last change of scheme, so that
+  // a move of a control does not make the browser lay out the page to learn them.
+  let curveWidth = 0;
+  /** @type {number | null} */
+  let curveSize = null;
 
   const energy = element("div", { class: "energy" });
   const energyTitle = element("h3", {}, texts.rails.energyTitle);
@@ -356,9 +370,52 @@ export function railsView(lab) {
     for (const box of curveBoxes) {
       const cursor = box.built?.querySelector("[data-cursor]");
       const curve = rails.curves[/** @type {"speed" | "current"} */ (box.key)];
-      if (cursor && curve !== null) {
-        setAttributeTo(cursor, "d", railsCursorPath(curve, state.time));
+      if (cursor && curve !== null && box.frame !== null) {
+        setAttributeTo(cursor, "d", railsCursorPath(curve, state.time, box.frame));
       }
+    }
+  }
+
+  /** The curves v(t) and I(t). @param {LabState} state */
+  function drawCurves(state) {
+    const rails = state.rails;
+    curveWidth ||= Math.floor(curveBoxes[0].drawing.clientWidth);
+    if (rails === null || curveWidth === 0) {
+      return;
+    }
+    curveSize ??= parseFloat(curveFont()) || 13;
+    for (const box of curveBoxes) {
+      const curve = rails.curves[/** @type {"speed" | "current"} */ (box.key)];
+      if (curve === null) {
+        box.drawing.replaceChildren(element("p", { class: "no-curve" }, texts.rails.noCurves));
+        box.built = null;
+        box.shown = null;
+        setText(box.said, "");
+        continue;
+      }
+      const name = box.key === "speed" ? texts.rails.speedAxis : texts.rails.currentAxis;
+      const label = box.key === "speed" ? texts.rails.speedCurve : texts.rails.currentCurve;
+      // Pushed, nothing changes: τₘ marks no way gone.
+      const marked = state.circuit !== "pushed";
+      box.frame = railsFrame(curve, curveWidth, curveSize);
+      const after = railsCurveShape(
+        curve,
+        name(curve.axes.values.power),
+        texts.rails.timeAxis(curve.axes.time.power),
+        label,
+        state.time,
+        marked,
+        box.frame,
+      );
+      if (box.built === null || box.shown === null) {
+        box.built = build(after, svgNamespace);
+        box.shown = after;
+        box.drawing.replaceChildren(box.built);
+      } else {
+        redrawInPlace(box.built, box.shown, after, svgNamespace);
+      }
+      const unit = box.key === "speed" ? "m/s" : "A";
+      setText(box.said, marked ? texts.rails.tauSaid(curve.tau.value.text, unit, curve.tau.percent.text) : "");
     }
   }
 
@@ -391,45 +448,6 @@ export function railsView(lab) {
         return line;
       }),
     );
-  }
-
-  /** The curves v(t) and I(t). @param {LabState} state */
-  function drawCurves(state) {
-    const rails = state.rails;
-    if (rails === null) {
-      return;
-    }
-    for (const box of curveBoxes) {
-      const curve = rails.curves[/** @type {"speed" | "current"} */ (box.key)];
-      if (curve === null) {
-        box.drawing.replaceChildren(element("p", { class: "no-curve" }, texts.rails.noCurves));
-        box.built = null;
-        box.shown = null;
-        setText(box.said, "");
-        continue;
-      }
-      const name = box.key === "speed" ? texts.rails.speedAxis : texts.rails.currentAxis;
-      const label = box.key === "speed" ? texts.rails.speedCurve : texts.rails.currentCurve;
-      // Pushed, nothing changes: τₘ marks no way gone.
-      const marked = state.circuit !== "pushed";
-      const after = railsCurveShape(
-        curve,
-        name(curve.axes.values.power),
-        texts.rails.timeAxis(curve.axes.time.power),
-        label,
-        state.time,
-        marked,
-      );
-      if (box.built === null || box.shown === null) {
-        box.built = build(after, svgNamespace);
-        box.shown = after;
-        box.drawing.replaceChildren(box.built);
-      } else {
-        redrawInPlace(box.built, box.shown, after, svgNamespace);
-      }
-      const unit = box.key === "speed" ? "m/s" : "A";
-      setText(box.said, marked ? texts.rails.tauSaid(curve.tau.value.text, unit, curve.tau.percent.text) : "");
-    }
   }
 
   /** @param {LabState} state */
@@ -472,6 +490,22 @@ export function railsView(lab) {
       setText(play, state.playing ? texts.rails.pause : texts.rails.play);
     }
   });
+
+  // Both curves stand in columns of one width: the first's box gives it.
+  new ResizeObserver(([entry]) => {
+    curveWidth = Math.floor(entry.contentRect.width);
+    curveSize = null;
+    if (curveWidth > 0 && onRails(lab.state)) {
+      drawCurves(lab.state);
+    }
+  }).observe(curveBoxes[0].drawing);
+  // The projector's scheme enlarges the curves' text.
+  new MutationObserver(() => {
+    curveSize = null;
+    if (onRails(lab.state)) {
+      drawCurves(lab.state);
+    }
+  }).observe(document.documentElement, { attributeFilter: ["class"] });
 
   play.addEventListener("click", () => {
     if (lab.state.playing) {

@@ -8,6 +8,9 @@
 // precision has become femmax itself, around 17 τ, long after 4.6 τ.
 const clampedColumn = "pari a femmax nel calcolo";
 const resultsHiddenMark = "risultati nascosti";
+// The bar on rails' speed in each regime: the push's v, the let-go bar's v₀, the pulled bar's terminal vₜ.
+/** @type {Record<string, string>} */
+const regimeSpeeds = { pushed: "v", letGo: "v₀", pulled: "vₜ" };
 
 export const texts = {
   // The laboratory's inputs, by their key in the address.
@@ -170,9 +173,13 @@ export const texts = {
     currentAxis: (power) => (power === "" ? "I (A)" : `I (× ${power} A)`),
     /** @param {string} power */
     timeAxis: (power) => (power === "" ? "t (s)" : `t (× ${power} s)`),
-    tauMark: "τₘ",
+    // τₘ's label on the curves, in the forms the drawing may take, from the longest: each a list of lines.
     /** @param {string} percent */
-    tauMeaning: (percent) => `a t = τₘ il ${percent} % del percorso`,
+    tauLabels: (percent) => [
+      [`a t = τₘ il ${percent} % del percorso`],
+      [`a t = τₘ il ${percent} %`, "del percorso"],
+      [`${percent} %`, "t = τₘ"],
+    ],
     /** @param {string} value @param {string} unit @param {string} percent */
     tauSaid: (value, unit, percent) =>
       `A t = τₘ vale ${value} ${unit}: ha percorso il ${percent} % della strada verso il valore finale.`,
@@ -213,8 +220,11 @@ export const texts = {
     densityNote: (material, density, exact) =>
       `Densità: ${density} kg/m³, ${exact ? "" : "del materiale di resistività più vicina, "}${material}.`,
     // The regime's speed in the report's formulas, and what it is.
-    /** @type {Record<string, string>} */
-    regimeSpeeds: { pushed: "v", letGo: "v₀", pulled: "vₜ" },
+    regimeSpeeds,
+    // What a bar let go does, reckoned in a regime from the speed it would be let go at.
+    /** @param {string} name @param {string} regime */
+    letGoName: (name, regime) =>
+      `${name}, ${regime === "letGo" ? "" : "se "}lasciata andare a ${regimeSpeeds[regime] ?? "v"}`,
     /** @type {Record<string, string>} */
     regimeNotes: {
       pushed: "Spinta a velocità costante: ogni grandezza resta costante; la spinta dà la forza B I L.",
@@ -239,9 +249,9 @@ export const texts = {
     resistorPower: "Potenza in Rₑₓₜ",
     barPower: "Potenza nella sbarra",
     resistorVoltage: "Tensione ai capi di Rₑₓₜ",
-    stoppingDistance: "Distanza percorsa fino a fermarsi, lasciata andare",
-    charge: "Carica che attraversa il circuito, lasciata andare",
-    heat: "Calore dissipato, lasciata andare",
+    stoppingDistance: "Distanza percorsa fino a fermarsi",
+    charge: "Carica che attraversa il circuito",
+    heat: "Calore dissipato",
     heatResistor: "di cui in Rₑₓₜ",
     heatBar: "di cui nella sbarra",
   },

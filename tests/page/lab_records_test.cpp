@@ -53,6 +53,16 @@ TEST(MomentRecord, SnapsTheTimeBeforeReadingTheBar) {
         << moment;
 }
 
+TEST(MomentRecord, TheDistanceAtTheStartIsZeroTheDdpAsTheConsoleWritesIt) {
+    // Reversed, the bar has covered no way at t = 0: the page writes 0. The
+    // ddp there is the console's reading, which it writes -0.
+    BarInputs backwards = kCopperBar;
+    backwards.speed = -10;
+    const std::string moment = momentRecord(backwards, 0);
+    EXPECT_NE(moment.find(R"("distance":{"value":0,"text":"0"})"), std::string::npos) << moment;
+    EXPECT_NE(moment.find(R"("ddp":{"value":-0,"text":"-0"})"), std::string::npos) << moment;
+}
+
 TEST(AskableRecord, TheReportsQuantitiesAnExerciseMayAsk) {
     EXPECT_EQ(askableRecord(), R"(["baseArea","resistance","femmax","capacitance","distanceToDdpMax","timeToDdpMax",)"
                                R"("timeConstant","mass","mechanicalTime","terminalSpeed","current","brakingForce",)"

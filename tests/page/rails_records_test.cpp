@@ -102,6 +102,27 @@ TEST(RailsMomentRecord, LetGoTheEnergiesAddToTheKineticEnergyItStartedWith) {
     }
 }
 
+TEST(RailsMomentRecord, AZeroIsWrittenWithoutASign) {
+    // At the start a bar pulled backwards, or let go or pushed backwards,
+    // has covered no way and, pulled, has no speed yet: their zeros carry the
+    // sign of F0 or v, which the page does not write.
+    BarInputs backwards = kCopperBar;
+    backwards.speed = -10;
+    const std::vector<RailsInputs> cases{
+        railsInputsOf(kCopperBar, 1, -2, RailsRegime::pulled),
+        railsInputsOf(backwards, 1, 0, RailsRegime::letGo),
+        railsInputsOf(backwards, 1, 0, RailsRegime::pushed),
+    };
+    for (const RailsInputs& inputs : cases) {
+        const std::string moment = railsMomentRecord(inputs, 0);
+        EXPECT_EQ(textOf(moment, "distance"), "0") << moment;
+        EXPECT_EQ(moment.find(R"("text":"-0")"), std::string::npos) << moment;
+    }
+    const std::string pulled = railsMomentRecord(cases.front(), 0);
+    EXPECT_EQ(textOf(pulled, "speed"), "0") << pulled;
+    EXPECT_EQ(textOf(pulled, "current"), "0") << pulled;
+}
+
 TEST(RailsExerciseRecords, CarryTheRegimeTheStatedValuesAndNoShortCode) {
     const PageSettings rails{.code = "4B",
                              .material = 1,

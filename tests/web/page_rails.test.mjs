@@ -61,7 +61,7 @@ describe("the bar on rails", () => {
     assert.equal(await page.isVisible("#lab-rails"), true);
     assert.equal(await page.isVisible(".lab-curve"), false);
     // m = d π r² L = 8960 × π × 10⁻⁴ × 2; R_tot = 1 + ρ L / A; I = B L v0 / R_tot; τ_m = m R_tot / (B L)²;
-    // d = v0 τ_m; Q = m v0 / (B L); heat = ½ m v0²; v_t = F0 R_tot / (B L)² with F0 = 1 N.
+    // d = v0 τ_m; q = m v0 / (B L); heat = ½ m v0²; v_t = F0 R_tot / (B L)² with F0 = 1 N.
     assert.deepEqual(await railsQuantities(page), {
       mass: "5.62973",
       mechanicalTime: "5.63034",
@@ -209,12 +209,94 @@ describe("the bar on rails", () => {
     await close();
   });
 
+  test("the report writes the charge q and the heat Q, and names the speed a let-go quantity is reckoned from", async () => {
+    const { page, problems, close } = await openRails(`circuito=spinta&${copper}&Rext=1&F0=1`);
+    const rows = () =>
+      page.$$eval("#lab-rails .rails-report [data-rails-quantity]", (values) =>
+        Object.fromEntries(
+          values.map((value) => {
+            const detail = value.closest("dd");
+            const formula = detail.querySelector(".formula").textContent;
+            return [value.dataset.railsQuantity, { name: detail.previousElementSibling.textContent, formula }];
+          }),
+        ),
+      );
+    const regimes = [
+      ["pushed", ", se lasciata andare a v"],
+      ["letGo", ", lasciata andare a v₀"],
+      ["pulled", ", se lasciata andare a vₜ"],
+    ];
+    for (const [regime, said] of regimes) {
+      await page.check(`[data-action=circuit][data-regime=${regime}]`);
+      await page.waitForFunction(
+        (ending) =>
+          document
+            .querySelector("#lab-rails [data-rails-quantity=charge]")
+            ?.closest("dd")
+            .previousElementSibling.textContent.endsWith(ending),
+        said,
+      );
+      const shown = await rows();
+      for (const key of ["stoppingDistance", "charge", "heat"]) {
+        assert.ok(shown[key].name.endsWith(said), `${regime}: ${shown[key].name}`);
+      }
+      assert.equal(shown.mass.name, "Massa");
+      assert.match(shown.charge.formula, /^q=/, regime);
+      assert.match(shown.heat.formula, /^Q=/, regime);
+      assert.match(shown.heatResistor.formula, /^Qext=Q/, regime);
+      assert.match(shown.heatBar.formula, /^QR=Q/, regime);
+    }
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
   test("a link without circuito opens the isolated bar, its choice checked", async () => {
     const { page, close } = await openLab(served, copper);
     await waitForLab(page);
     assert.equal(await page.isChecked("[data-action=circuit][data-regime=isolated]"), true);
     assert.equal(await page.isVisible("#lab-rails"), false);
     await close();
+  });
+
+  test("Tab follows the reading order: the tabs, the values with R_ext and F0, the choice, the picture, the readings", async () => {
+    const screens = [
+      ["a laptop", { viewport: { width: 1366, height: 768 } }, ""],
+      ["a projector", { viewport: { width: 1280, height: 720 } }, "&proiettore=1"],
+    ];
+    for (const [name, options, key] of screens) {
+      const { page, close } = await openRails(`circuito=tirata&${copper}&Rext=1&F0=2${key}`, options);
+      await page.focus("#tab-lab");
+      const parts = [];
+      for (let stop = 0; stop < 60 && parts.filter((part) => part === "page").length < 2; ++stop) {
+        await page.keyboard.press("Tab");
+        const part = await page.evaluate(() => {
+          const focused = document.activeElement;
+          const within = (selector) => focused.closest(selector) !== null;
+          if (!within("#view-lab")) {
+            return "page";
+          }
+          if (within(".lab-controls")) {
+            return focused.closest("[data-control]")?.dataset.control ?? "values";
+          }
+          if (within(".lab-circuit")) {
+            return "circuit";
+          }
+          if (within("#lab-rails .motion-controls")) {
+            return "picture";
+          }
+          return within("#lab-rails .instant-entry") ? "readings" : `elsewhere: ${focused.outerHTML.slice(0, 60)}`;
+        });
+        if (parts.at(-1) !== part) {
+          parts.push(part);
+        }
+      }
+      assert.deepEqual(
+        parts,
+        ["page", "B", "v", "L", "rho", "r", "Rext", "F0", "values", "circuit", "picture", "readings", "page"],
+        name,
+      );
+      await close();
+    }
   });
 
   test("the accessibility audit, in both schemes and on the projector: no violation", async () => {
@@ -245,7 +327,13 @@ describe("the bar on rails in the exercises", () => {
     }
     // None offered until the teacher says how the bar moves.
     assert.equal(await page.locator("[name=ask][value=current]").count(), 0);
+    // What a bar let go does is named with the speed it is reckoned from, as the regime changes.
+    const askedName = (key) => page.textContent(`label:has(> [name=ask][value=${key}])`);
+    await page.selectOption("[name=regime]", "2");
+    assert.equal(await askedName("charge"), " Carica che attraversa il circuito, se lasciata andare a vₜ");
     await page.selectOption("[name=regime]", "1");
+    assert.equal(await askedName("charge"), " Carica che attraversa il circuito, lasciata andare a v₀");
+    assert.equal(await askedName("stoppingDistance"), " Distanza percorsa fino a fermarsi, lasciata andare a v₀");
     for (const key of asked) {
       await page.check(`[name=ask][value=${key}]`);
     }
@@ -281,7 +369,13 @@ describe("the bar on rails in the exercises", () => {
     const download = page.waitForEvent("download");
     await page.click("[data-action=moodle]");
     const moodle = readFileSync(await (await download).path(), "utf8");
-    for (const said of ["solo Rₑₓₜ", "si oppone al moto", "potenza nel solo resistore", "(B L)²"]) {
+    for (const said of [
+      "solo Rₑₓₜ",
+      "si oppone al moto",
+      "potenza nel solo resistore",
+      "(B L)²",
+      "Calore dissipato, lasciata andare a v₀:",
+    ]) {
       assert.ok(moodle.includes(said), said);
     }
     assert.deepEqual(problems, []);
@@ -291,6 +385,10 @@ describe("the bar on rails in the exercises", () => {
   test("the student's answers judged: right, and each of the rails' named mistakes", async () => {
     const { page, problems, close } = await openPage(served, row.link);
     await page.waitForSelector("[name=answer-current]");
+    assert.equal(
+      await page.textContent("label[for=answer-charge]"),
+      "Carica che attraversa il circuito, lasciata andare a v₀ (C)",
+    );
     const value = (key) => Number(row.answers[key]);
     const { B, L, Rext } = Object.fromEntries(Object.entries(row.inputs).map(([key, text]) => [key, Number(text)]));
     // The current with R_ext alone is the emf, I R_tot, over R_ext.

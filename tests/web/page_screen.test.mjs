@@ -12,6 +12,10 @@ import { copperBar, openPage, outputDir, startPageServer, typeLines, waitForKeyW
 
 const laptop = { viewport: { width: 1366, height: 768 } };
 const projectorScreen = { viewport: { width: 1920, height: 1080 } };
+// The drawings a check looks at: the isolated bar's curve and picture, or the bar on rails' two
+// curves and its picture.
+const isolatedParts = { curves: "#lab-plot svg", picture: "[data-picture]" };
+const railsParts = { curves: "#lab-rails [data-curve] svg", picture: "#lab-rails .rails-drawing" };
 
 let served;
 
@@ -73,38 +77,48 @@ function marksAndBar(page) {
 
 // The curve's texts that overlap another, each pair by their texts, and
 // those that stand outside the picture.
-function crowdedLabels(page) {
-  return page.evaluate(() => {
-    const picture = document.querySelector("#lab-plot svg").getBoundingClientRect();
-    const labels = [...document.querySelectorAll("#lab-plot svg text")].map((text) => ({
-      text: text.textContent,
-      box: text.getBoundingClientRect(),
-    }));
+function crowdedLabels(page, parts = isolatedParts) {
+  return page.evaluate((curves) => {
     // Half a pixel of antialiasing is not an overlap.
     const apart = (a, b) =>
       a.right <= b.left + 0.5 || b.right <= a.left + 0.5 || a.bottom <= b.top + 0.5 || b.bottom <= a.top + 0.5;
-    const overlapping = labels.flatMap((one, i) =>
-      labels
-        .slice(i + 1)
-        .filter((other) => !apart(one.box, other.box))
-        .map((other) => `${one.text} / ${other.text}`),
-    );
-    const outside = labels
-      .filter(
-        ({ box }) =>
-          box.left < picture.left || box.right > picture.right || box.top < picture.top || box.bottom > picture.bottom,
-      )
-      .map(({ text }) => text);
-    return { overlapping, outside };
-  });
+    const found = { overlapping: [], outside: [] };
+    for (const drawing of document.querySelectorAll(curves)) {
+      const picture = drawing.getBoundingClientRect();
+      const labels = [...drawing.querySelectorAll("text")].map((text) => ({
+        text: text.textContent,
+        box: text.getBoundingClientRect(),
+      }));
+      found.overlapping.push(
+        ...labels.flatMap((one, i) =>
+          labels
+            .slice(i + 1)
+            .filter((other) => !apart(one.box, other.box))
+            .map((other) => `${one.text} / ${other.text}`),
+        ),
+      );
+      found.outside.push(
+        ...labels
+          .filter(
+            ({ box }) =>
+              box.left < picture.left ||
+              box.right > picture.right ||
+              box.top < picture.top ||
+              box.bottom > picture.bottom,
+          )
+          .map(({ text }) => text),
+      );
+    }
+    return found;
+  }, parts.curves);
 }
 
 // The labels and the velocity's arrow of the bar's picture that a mark of the
 // field stands on: each label's box as its font sets it, each mark's ink with
 // a pixel around it.
-function marksOnLabels(page) {
-  return page.evaluate(() => {
-    const picture = document.querySelector("[data-picture]");
+function marksOnLabels(page, parts = isolatedParts) {
+  return page.evaluate((selector) => {
+    const picture = document.querySelector(selector);
     const drawn = picture.querySelectorAll("text:not(.field-mark):not(.charge), .velocity");
     const labels = [...drawn].map((element) => {
       const box = element.getBBox();
@@ -120,7 +134,7 @@ function marksOnLabels(page) {
     });
     const meet = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
     return labels.filter((label) => marks.some((mark) => meet(mark, label.box))).map((label) => label.text);
-  });
+  }, parts.picture);
 }
 
 describe("the page's screens and its print", () => {
@@ -266,8 +280,8 @@ describe("the page's screens and its print", () => {
 
 // Every text of the curve and of the bar's picture, its size on screen: its
 // font's size times the scale its picture is drawn at.
-function drawnTextSizes(page) {
-  return page.$$eval("#lab-plot svg text, [data-picture] text", (labels) =>
+function drawnTextSizes(page, parts = isolatedParts) {
+  return page.$$eval(`${parts.curves} text, ${parts.picture} text`, (labels) =>
     labels.map((label) => {
       const picture = label.ownerSVGElement;
       const scale = picture.getBoundingClientRect().width / picture.viewBox.baseVal.width;
@@ -278,25 +292,46 @@ function drawnTextSizes(page) {
 
 // The curve's texts that a mark's dashed line runs through, and the readings'
 // numbers that stand nearer another reading's point than their own.
-function misplacedLabels(page) {
-  return page.evaluate(() => {
-    const picture = document.querySelector("#lab-plot svg");
-    const lines = [...picture.querySelectorAll("line.reference")].map((line) =>
-      ["x1", "y1", "x2", "y2"].map((key) => Number(line.getAttribute(key))),
-    );
-    const texts = [...picture.querySelectorAll("text")].map((text) => ({
-      text: text.textContent,
-      box: text.getBBox(),
-    }));
-    const crossed = texts
-      .filter(({ box }) =>
-        lines.some(([x1, y1, x2, y2]) =>
-          x1 === x2
-            ? box.x < x1 && x1 < box.x + box.width && Math.min(y1, y2) < box.y + box.height && box.y < Math.max(y1, y2)
-            : box.y < y1 && y1 < box.y + box.height && Math.min(x1, x2) < box.x + box.width && box.x < Math.max(x1, x2),
+function misplacedLabels(page, parts = isolatedParts) {
+  return page.evaluate((curves) => {
+    const crossed = [];
+    for (const drawing of document.querySelectorAll(curves)) {
+      // The isolated bar's marks are lines; the rails' τₘ, a path from its top down: "M x y V y2".
+      const lines = [
+        ...[...drawing.querySelectorAll("line.reference")].map((line) =>
+          ["x1", "y1", "x2", "y2"].map((key) => Number(line.getAttribute(key))),
         ),
-      )
-      .map(({ text }) => text);
+        ...[...drawing.querySelectorAll("path.tau-line")].map((path) => {
+          const [x, y, down] = path
+            .getAttribute("d")
+            .match(/-?[\d.]+/g)
+            .map(Number);
+          return [x, y, x, down];
+        }),
+      ];
+      const texts = [...drawing.querySelectorAll("text")].map((text) => ({
+        text: text.textContent,
+        box: text.getBBox(),
+      }));
+      crossed.push(
+        ...texts
+          .filter(({ box }) =>
+            lines.some(([x1, y1, x2, y2]) =>
+              x1 === x2
+                ? box.x < x1 &&
+                  x1 < box.x + box.width &&
+                  Math.min(y1, y2) < box.y + box.height &&
+                  box.y < Math.max(y1, y2)
+                : box.y < y1 &&
+                  y1 < box.y + box.height &&
+                  Math.min(x1, x2) < box.x + box.width &&
+                  box.x < Math.max(x1, x2),
+            ),
+          )
+          .map(({ text }) => text),
+      );
+    }
+    const picture = document.querySelector(curves);
     const points = [...picture.querySelectorAll("circle.reading")].map((point) => [
       Number(point.getAttribute("cx")),
       Number(point.getAttribute("cy")),
@@ -315,7 +350,22 @@ function misplacedLabels(page) {
       })
       .map(({ text }) => text);
     return { crossed, strays };
-  });
+  }, parts.curves);
+}
+
+// The rails' τₘ labels that the curve runs through: a point of the curve inside a label's box.
+function tauLabelsOnCurve(page) {
+  return page.$$eval("#lab-rails [data-curve] svg", (drawings) =>
+    drawings.flatMap((drawing) => {
+      const points = [...drawing.querySelector("polyline").points];
+      return [...drawing.querySelectorAll(".tau-label")]
+        .filter((label) => {
+          const box = label.getBBox();
+          return points.some(({ x, y }) => box.x < x && x < box.x + box.width && box.y < y && y < box.y + box.height);
+        })
+        .map((label) => label.textContent);
+    }),
+  );
 }
 
 describe("the projector at a classroom's screens", () => {
@@ -331,7 +381,58 @@ describe("the projector at a classroom's screens", () => {
     "B=0.5&v=10&L=0.1&rho=1.7e-8&r=0.01&t=3e-19",
     "B=0.5&v=-10&L=10&rho=2.8e-8&r=0.001&t=5e-20,6e-20",
   ];
+  // On rails: let go; pulled backwards, its values the longest column; pulled forwards, its curves
+  // rising, a short bar; let go backwards, a long bar; pushed, with no mark of τₘ.
+  const railsBars = [
+    "circuito=lasciata&B=0.5&v=10&L=2&rho=1.7e-8&r=0.01&Rext=1",
+    "circuito=tirata&B=0.5&v=10&L=2&rho=1.7e-8&r=0.01&Rext=1&F0=-2",
+    "circuito=tirata&B=-0.5&v=10&L=0.1&rho=1.7e-8&r=0.01&Rext=0.001&F0=0.3",
+    "circuito=lasciata&B=0.5&v=-10&L=10&rho=2.8e-8&r=0.001&Rext=100",
+    "circuito=spinta&B=0.5&v=10&L=2&rho=1.7e-8&r=0.01&Rext=1",
+  ];
+  // The bar on rails opened, its curves drawn.
+  async function openRails(bar, options) {
+    const opened = await openLab(served, bar, options);
+    // Pushed, the curves are flat lines, which have no height to be seen by.
+    await opened.page.waitForSelector("#lab-rails [data-curve=current] svg polyline", { state: "attached" });
+    await nextFrame(opened.page);
+    return opened;
+  }
   for (const viewport of projectors) {
+    test(`at ${viewport.width} × ${viewport.height}, on rails: every text at least 20 px, none crossed by a dashed line, the values, the picture and both curves on the first screen`, async () => {
+      for (const bar of railsBars) {
+        const { page, problems, close } = await openRails(`${bar}&proiettore=1`, { viewport });
+        const small = (await drawnTextSizes(page, railsParts)).filter(({ size }) => size < 20);
+        assert.deepEqual(small, [], bar);
+        assert.deepEqual(await misplacedLabels(page, railsParts), { crossed: [], strays: [] }, bar);
+        assert.deepEqual(await crowdedLabels(page, railsParts), { overlapping: [], outside: [] }, bar);
+        assert.deepEqual(await tauLabelsOnCurve(page), [], bar);
+        assert.deepEqual(await marksOnLabels(page, railsParts), [], bar);
+        const placed = await boxesOnScreen(page, [
+          "#controls",
+          "#rails-controls",
+          "#lab-rails .rails-picture svg",
+          "#lab-rails [data-curve=speed] svg",
+          "#lab-rails [data-curve=current] svg",
+        ]);
+        assert.deepEqual(
+          placed.filter((place) => !place.inside),
+          [],
+          bar,
+        );
+        // Each slider as long as the others': none across the page.
+        const sliders = await page.$$eval("#view-lab .control-row input[type=range]", (all) =>
+          all.filter((slider) => slider.offsetParent !== null).map((slider) => slider.getBoundingClientRect().width),
+        );
+        assert.ok(Math.max(...sliders) < viewport.width / 3, `${bar}: sliders of ${sliders.map(Math.round)} px`);
+        if (bar === railsBars[1]) {
+          await page.screenshot({ path: path.join(outputDir, `screen_projector_rails_${viewport.width}.png`) });
+        }
+        assert.deepEqual(problems, []);
+        await close();
+      }
+    });
+
     test(`at ${viewport.width} × ${viewport.height}: every text at least 20 px, none crossed by a dashed line, each reading's number by its point, the values, the curve and the picture on the first screen`, async () => {
       for (const bar of bars) {
         const { page, problems, close } = await openLab(served, `${bar}&proiettore=1`, { viewport });
@@ -362,6 +463,13 @@ describe("the projector at a classroom's screens", () => {
         const { page, close } = await openLab(served, bar, options);
         await nextFrame(page);
         assert.deepEqual(await misplacedLabels(page), { crossed: [], strays: [] }, bar);
+        await close();
+      }
+      for (const bar of railsBars) {
+        const { page, close } = await openRails(bar, options);
+        assert.deepEqual(await misplacedLabels(page, railsParts), { crossed: [], strays: [] }, bar);
+        assert.deepEqual(await crowdedLabels(page, railsParts), { overlapping: [], outside: [] }, bar);
+        assert.deepEqual(await tauLabelsOnCurve(page), [], bar);
         await close();
       }
     }

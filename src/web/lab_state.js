@@ -836,6 +836,15 @@ export function createLab(address = "") {
     play(playing) {
       update({ playing: playing && clockEnd(state) > 0 });
     },
+    /** The play button: a pause while playing, else a play from where the clock stands, from 0 once it has ended. */
+    playOrPause() {
+      if (state.playing) {
+        update({ playing: false });
+        return;
+      }
+      const end = clockEnd(state);
+      update({ ...(state.position >= 1 ? { position: 0, time: 0 } : {}), playing: end > 0 });
+    },
   };
 }
 

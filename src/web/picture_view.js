@@ -514,16 +514,7 @@ export function pictureView(lab) {
     }
   });
 
-  playButton.addEventListener("click", () => {
-    if (lab.state.playing) {
-      lab.play(false);
-      return;
-    }
-    if (lab.state.position >= 1) {
-      lab.moveTo(0, false);
-    }
-    lab.play(true);
-  });
+  playButton.addEventListener("click", () => lab.playOrPause());
   byId("motion-reset").addEventListener("click", () => lab.moveTo(0, false));
   timeSlider.addEventListener("input", () => lab.moveTo(Number(timeSlider.value) / sliderSteps, false));
   document.addEventListener("visibilitychange", () => {

@@ -507,16 +507,7 @@ export function railsView(lab) {
     }
   }).observe(document.documentElement, { attributeFilter: ["class"] });
 
-  play.addEventListener("click", () => {
-    if (lab.state.playing) {
-      lab.play(false);
-      return;
-    }
-    if (lab.state.position >= 1) {
-      lab.moveTo(0, false);
-    }
-    lab.play(true);
-  });
+  play.addEventListener("click", () => lab.playOrPause());
   reset.addEventListener("click", () => lab.moveTo(0, false));
   slider.addEventListener("input", () => lab.moveTo(Number(slider.value) / sliderSteps, false));
 }

@@ -235,6 +235,21 @@ describe("the picture's clock", () => {
     lab.step(1000);
     assert.deepEqual([lab.state.time, lab.state.playing], [0, false]);
   });
+
+  test("the play button pauses a playing clock, plays a stopped one where it stands, and one at its end from 0", () => {
+    const { lab } = startedLab();
+    lab.moveTo(0.5, false);
+    lab.playOrPause();
+    assert.deepEqual([lab.state.position, lab.state.playing], [0.5, true]);
+    lab.playOrPause();
+    assert.deepEqual([lab.state.position, lab.state.playing], [0.5, false]);
+    lab.moveTo(1, false);
+    lab.playOrPause();
+    assert.deepEqual([lab.state.position, lab.state.time, lab.state.playing], [0, 0, true]);
+    lab.typeValue("B", "0");
+    lab.playOrPause();
+    assert.equal(lab.state.playing, false, "a bar that does not charge has nothing to play");
+  });
 });
 
 describe("the address", () => {

@@ -301,6 +301,7 @@ export function createLab(address = "") {
     const instants = state.instants;
     const evaluation = program().evaluate(bar);
     state.shown = workedWhenRead(evaluation, {
+      charging: () => program().charging(bar),
       readings: () => instants.map((instant) => program().readingAt(bar, instant.value)),
     });
     evaluateRails();

@@ -216,6 +216,15 @@ float railsSpeedAt(const RailsQuantities& rails, const float instant) { return s
 
 float railsCurrentAt(const RailsQuantities& rails, const float instant) { return store(currentIn(rails, instant)); }
 
+RailsMotion railsMotionAt(const RailsQuantities& rails, const float instant) {
+    if (pulledWithoutBraking(rails)) {
+        return RailsMotion{.speed = railsSpeedAt(rails, instant), .current = railsCurrentAt(rails, instant)};
+    }
+    // speedIn and currentIn, their share of the way worked out once.
+    const Extended share = shareOfSpeed(rails, elapsedTimeConstants(rails, instant));
+    return RailsMotion{.speed = store(widen(rails.speed) * share), .current = store(widen(rails.current) * share)};
+}
+
 float railsBrakingForceAt(const RailsQuantities& rails, const float instant) {
     if (pulledWithoutBraking(rails)) {
         const BarInputs& bar = rails.inputs.bar;

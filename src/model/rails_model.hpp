@@ -87,6 +87,15 @@ float railsSpeedAt(const RailsQuantities& rails, float instant);
 // Ampere, positive anticlockwise.
 float railsCurrentAt(const RailsQuantities& rails, float instant);
 
+// The speed and the current at one instant, each as railsSpeedAt and
+// railsCurrentAt give it, from one working of the exponential: a curve's
+// points ask both at the same instants.
+struct RailsMotion {
+    float speed;    // m/s
+    float current;  // A
+};
+RailsMotion railsMotionAt(const RailsQuantities& rails, float instant);
+
 // Newton, the braking force -B I L along the rails.
 float railsBrakingForceAt(const RailsQuantities& rails, float instant);
 

@@ -90,11 +90,12 @@ std::string evaluationRecord(const BarInputs& inputs) {
     };
     const std::array members{
         JsonMember{"report", quantitiesRecord(report)},
-        JsonMember{"charging", chargingRecord(bar)},
         JsonMember{"sense", senseRecord(inputs)},
     };
     return jsonRecord(members);
 }
+
+std::string labChargingRecord(const BarInputs& inputs) { return chargingRecord(computeBarQuantities(inputs)); }
 
 std::string instantRecord(const BarInputs& inputs, const float instant) {
     const BarQuantities bar = computeBarQuantities(inputs);

@@ -30,9 +30,13 @@ std::string slideRecord(int position, int lowDecade);
 // that value.
 std::string materialsRecord();
 
-// The report of one bar, by the names the page shows them under, and how it
-// charges, with its curve.
+// The report of one bar, by the names the page shows them under, and what
+// its values mean.
 std::string evaluationRecord(const BarInputs& inputs);
+
+// How one bar charges, with its curve: asked apart from its report, as a
+// view that shows no curve (the bar on rails) has no need of it.
+std::string labChargingRecord(const BarInputs& inputs);
 
 // The ddp of one bar at one instant, whether it is clamped, and its share of
 // femmax.

@@ -59,15 +59,28 @@ float percentOfWay(const float start, const float value, const float toward) {
 // The model's value at an instant: railsSpeedAt or railsCurrentAt.
 using ValueAt = float (*)(const RailsQuantities&, float);
 
-// Kept out of line: called for both curves, one copy is a third of a kilobyte less on the page.
-[[gnu::noinline]] std::string railsCurveRecord(const RailsQuantities& rails, const float scale, const ValueAt valueAt) {
-    const auto at = [&rails, valueAt](const float instant) { return valueAt(rails, instant); };
-    if (!hasRailsCurves(rails) || !std::isfinite(scale) || scale == 0.0F) {
-        return "null";
+// Both curves' points at the curve's instants, worked out together.
+struct RailsCurvePoints {
+    std::array<float, kCurvePoints> times{};
+    std::array<float, kCurvePoints> speeds{};
+    std::array<float, kCurvePoints> currents{};
+};
+
+RailsCurvePoints railsCurvePoints(const RailsQuantities& rails) {
+    RailsCurvePoints points{.times = railsCurveInstants(rails)};
+    for (std::size_t i = 0; i < kCurvePoints; ++i) {
+        const RailsMotion motion = railsMotionAt(rails, points.times.at(i));
+        points.speeds.at(i) = motion.speed;
+        points.currents.at(i) = motion.current;
     }
-    const std::array<float, kCurvePoints> times = railsCurveInstants(rails);
-    std::array<float, kCurvePoints> values{};
-    std::transform(times.begin(), times.end(), values.begin(), at);
+    return points;
+}
+
+// Kept out of line: called for both curves, one copy is a third of a kilobyte less on the page.
+[[gnu::noinline]] std::string railsCurveRecord(const RailsQuantities& rails, const float scale,
+                                               const std::array<float, kCurvePoints>& times,
+                                               const std::array<float, kCurvePoints>& values, const ValueAt valueAt) {
+    const auto at = [&rails, valueAt](const float instant) { return valueAt(rails, instant); };
     const float start = at(0.0F);
     // Where it tends: 0 let go, the steady value pushed or pulled.
     const float toward = rails.inputs.regime == RailsRegime::letGo ? 0.0F : scale;
@@ -184,9 +197,19 @@ std::string railsEvaluationRecord(const RailsInputs& inputs) {
     const RailsQuantities rails = computeRailsQuantities(inputs);
     const BarInputs& bar = inputs.bar;
     const Material& material = kMaterials.at(densityMaterialFor(bar.resistivity));
+    // A curve is drawn only where it has a span and a scale that is a number other than 0.
+    const bool drawn = hasRailsCurves(rails);
+    const RailsCurvePoints points = drawn ? railsCurvePoints(rails) : RailsCurvePoints{};
+    const auto curve = [&rails, &points, drawn](const float scale, const std::array<float, kCurvePoints>& values,
+                                                const ValueAt valueAt) -> std::string {
+        if (!drawn || !std::isfinite(scale) || scale == 0.0F) {
+            return "null";
+        }
+        return railsCurveRecord(rails, scale, points.times, values, valueAt);
+    };
     const std::array curves{
-        JsonMember{"speed", railsCurveRecord(rails, rails.speed, railsSpeedAt)},
-        JsonMember{"current", railsCurveRecord(rails, rails.current, railsCurrentAt)},
+        JsonMember{"speed", curve(rails.speed, points.speeds, railsSpeedAt)},
+        JsonMember{"current", curve(rails.current, points.currents, railsCurrentAt)},
     };
     const std::array members{
         JsonMember{"report", railsReportRecord(inputs)},

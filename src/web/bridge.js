@@ -34,7 +34,9 @@ const decoder = new TextDecoder();
  * The inputs outside physical sense (by their keys, each with why) and which of B, v, L is zero ("" for none).
  * @typedef {{ warnings: Record<string, string>, zeroFactor: string }} Sense
  */
-/** @typedef {{ report: Record<string, Quantity>, charging: Charging, sense: Sense }} Evaluation */
+/** The report of a bar and what its values mean. */
+/** @typedef {{ report: Record<string, Quantity>, sense: Sense }} BarReport */
+/** @typedef {BarReport & { charging: Charging }} Evaluation */
 /**
  * @typedef {object} Moment
  * @property {Quantity} time @property {Quantity} ddp @property {Quantity} percent
@@ -159,16 +161,25 @@ function parseRecord(json) {
 /**
  * A curve's points come as the unsigned integers of their floats' bits, which the program writes
  * exactly and quickly: read here as the numbers they are.
- * @template {{ charging: { curve: any } }} T
+ * @param {any} charging
+ * @returns {Charging}
+ */
+function chargingWithPoints(charging) {
+  const curve = charging.curve;
+  if (curve === null) {
+    return charging;
+  }
+  const { timeBits, voltBits, ...rest } = curve;
+  return { ...charging, curve: { ...rest, times: floatsOf(timeBits), volts: floatsOf(voltBits) } };
+}
+
+/**
+ * @template {{ charging: any }} T
  * @param {T} record
  * @returns {T}
  */
 function withCurvePoints(record) {
-  const curve = record.charging.curve;
-  if (curve !== null) {
-    const { timeBits, voltBits, ...rest } = curve;
-    record.charging.curve = { ...rest, times: floatsOf(timeBits), volts: floatsOf(voltBits) };
-  }
+  record.charging = chargingWithPoints(record.charging);
   return record;
 }
 
@@ -317,7 +328,8 @@ export async function startLabProgram() {
     snap: (value) => taken(module, module._quendravo_lab_snap(value)),
     materials: () => taken(module, module._quendravo_lab_materials()),
     askable: () => taken(module, module._quendravo_exercises_askable()),
-    evaluate: (bar) => withCurvePoints(taken(module, module._quendravo_lab_evaluate(...values(bar)))),
+    evaluate: (bar) => taken(module, module._quendravo_lab_evaluate(...values(bar))),
+    charging: (bar) => chargingWithPoints(taken(module, module._quendravo_lab_charging(...values(bar)))),
     readingAt: (bar, instant) => taken(module, module._quendravo_lab_reading(...values(bar), instant)),
     momentAt(bar, time) {
       const { quantities, clamped } = taken(module, module._quendravo_lab_moment(...values(bar), time));
@@ -340,7 +352,8 @@ export async function startLabProgram() {
  * @property {(value: number) => Read} snap the value nearest whose written form reads back as itself
  * @property {() => Material[]} materials the conductors offered for ρ
  * @property {() => string[]} askable the keys of the quantities an exercise may ask, in the report's order
- * @property {(bar: Bar) => Evaluation} evaluate the report and the curve
+ * @property {(bar: Bar) => BarReport} evaluate the report and what its values mean
+ * @property {(bar: Bar) => Charging} charging how the bar charges, and its curve
  * @property {(bar: Bar, instant: number) => Reading} readingAt
  * @property {(bar: Bar, time: number) => Moment} momentAt the bar in motion at one time
  * @property {(settings: ClassSettings, count: number) => ClassRecord} makeClass variants 1 to count

@@ -1,10 +1,10 @@
 // Work a slider's drag may leave behind: what is secondary to the drag (a
 // text only printed, the readings' table, the words a screen reader is read,
-// the report's rows off screen) is done at once when no slider is dragged,
-// and otherwise once the drag rests (the page idle, or a whole frame gone by
-// without a move), the slider is let go or the page is printed, whichever
-// comes first, so that a drag's frames hold only what it moves and nothing
-// is left stale.
+// the picture of the bar, the report) is done at once when no slider is
+// dragged, and otherwise as soon as the page is idle (every frame on a fast
+// machine), the drag rests (a whole frame gone by without a move), the slider
+// is let go or the page is printed, whichever comes first, so that a drag's
+// frames hold only the curve and the values it moves and nothing is left stale.
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
 

@@ -3,6 +3,7 @@
 // the bar shows as a change of the curve's size.
 
 import { byId } from "./dom.js";
+import { onRails } from "./lab_state.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
 
@@ -31,7 +32,9 @@ export function compareView(lab) {
     if (changed.has("frame")) {
       fixed.checked = state.frame !== null;
     }
-    if (changed.has("shown")) {
+    // On rails the isolated bar's curve, and its buttons, are not shown: its curve is not worked out
+    // for them; the way back changes what is shown, and they follow.
+    if (changed.has("shown") && !onRails(state)) {
       keep.disabled = state.shown?.charging.curve === null;
     }
   });

@@ -211,10 +211,10 @@ export function curvePicture(curve, readings, width, previous = null, comparison
     return { ...previous, curvePoints, timeAt, cursorAt };
   }
   // The room the marks' texts and the readings' take, for each next one to stand clear of.
-  let room = roomOf(width, height);
+  const room = roomOf(width, height);
   // The readings' points by squares of the plot, for a number to be kept nearer its own.
   /** @type {Map<string, number[][]>} */
-  let spotCells = new Map();
+  const spotCells = new Map();
   const drawing = shape("svg", { viewBox: `0 0 ${width} ${height}`, width, height, role: "img" });
   drawAxes();
   const marks = shape("g", { class: "marks" });
@@ -308,8 +308,6 @@ export function curvePicture(curve, readings, width, previous = null, comparison
   function drawMarks() {
     const plotArea = shape("g", { "clip-path": `url(#${clipId})` });
     marks.children.push(plotArea);
-    room = roomOf(width, height);
-    spotCells = new Map();
     // On fixed axes femmax, and a reading, may lie past the plot: they are clipped as the curve is.
     const femmaxAt = farY(freeY(curve.femmax));
     plotArea.children.push(

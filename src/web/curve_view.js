@@ -7,7 +7,7 @@ import { curveFont, curveNotes, curvePicture, showNoCurve, widthOf } from "./cur
 import { curveSound } from "./curve_sound.js";
 import { byId, inputById, setAttributeTo, setText } from "./dom.js";
 import { htmlNamespace, redrawChildren, shape } from "./shapes.js";
-import { inputs } from "./lab_state.js";
+import { inputs, onRails } from "./lab_state.js";
 import { readout, spoken, texts, undefinedWhy } from "./texts.js";
 
 /** @typedef {import("./lab_state.js").Lab} Lab */
@@ -182,6 +182,14 @@ export function curveView(lab) {
   }
 
   lab.observe((state, changed) => {
+    if (changed.has("instantRefusal")) {
+      setText(instantRefusal, state.instantRefusal);
+    }
+    // On rails this curve, its readings and its words give way to the rails' own, and are not
+    // drawn; the way back to the isolated bar changes what is shown, which draws them again.
+    if (onRails(state)) {
+      return;
+    }
     if (changed.has("shown") || changed.has("view") || changed.has("kept") || changed.has("frame")) {
       drawCurve(state);
     } else if (changed.has("moment")) {
@@ -194,9 +202,6 @@ export function curveView(lab) {
         drawReadings(shown?.readings ?? [], shown === null ? texts.undefinedValue : undefinedWhy(shown));
       });
       describeSoon();
-    }
-    if (changed.has("instantRefusal")) {
-      setText(instantRefusal, state.instantRefusal);
     }
   });
 

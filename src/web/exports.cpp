@@ -100,12 +100,20 @@ char* quendravo_lab_materials() {
     return web::exports::handedOver(page::materialsRecord());
 }
 
-// The report of one bar and how it charges, with its curve.
+// The report of one bar and what its values mean.
 char* quendravo_lab_evaluate(const float magneticField, const float speed, const float length, const float resistivity,
                              const float radius) {
     using namespace quendravo;
     return web::exports::handedOver(
         page::evaluationRecord(web::exports::barOf(magneticField, speed, length, resistivity, radius)));
+}
+
+// How one bar charges, with its curve.
+char* quendravo_lab_charging(const float magneticField, const float speed, const float length, const float resistivity,
+                             const float radius) {
+    using namespace quendravo;
+    return web::exports::handedOver(
+        page::labChargingRecord(web::exports::barOf(magneticField, speed, length, resistivity, radius)));
 }
 
 // The ddp of one bar at one instant.

@@ -287,18 +287,23 @@ export function createLab(address = "") {
       return;
     }
     const rails = railsOf(state);
+    const instants = state.instants;
     const evaluation = program().railsEvaluate(rails);
-    const readings = state.instants.map((instant) => program().railsMomentAt(rails, instant.value));
     const end = evaluation.report.curveEnd.value;
-    const farthest = end > 0 ? Math.abs(program().railsMomentAt(rails, end).distance.value) : 0;
-    state.rails = { ...evaluation, readings, farthest };
+    state.rails = workedWhenRead(evaluation, {
+      readings: () => instants.map((instant) => program().railsMomentAt(rails, instant.value)),
+      farthest: () => (end > 0 ? Math.abs(program().railsMomentAt(rails, end).distance.value) : 0),
+    });
   };
 
   const evaluate = () => {
     const bar = barOf(state);
+    const instants = state.instants;
     const evaluation = program().evaluate(bar);
-    const readings = state.instants.map((instant) => program().readingAt(bar, instant.value));
-    state.shown = { ...evaluation, readings };
+    state.shown = workedWhenRead(evaluation, {
+      charging: () => program().charging(bar),
+      readings: () => instants.map((instant) => program().readingAt(bar, instant.value)),
+    });
     evaluateRails();
     const end = clockEnd(state);
     state.slowdown = end > 0 ? program().snap(playSeconds / end) : null;
@@ -836,7 +841,41 @@ export function createLab(address = "") {
     play(playing) {
       update({ playing: playing && clockEnd(state) > 0 });
     },
+    /** The play button: a pause while playing, else a play from where the clock stands, from 0 once it has ended. */
+    playOrPause() {
+      if (state.playing) {
+        update({ playing: false });
+        return;
+      }
+      const end = clockEnd(state);
+      update({ ...(state.position >= 1 ? { position: 0, time: 0 } : {}), playing: end > 0 });
+    },
   };
+}
+
+/**
+ * The record with parts added that are worked out when first read, and once: a drag's frames read
+ * only what they draw (on rails, the curves), and the readings wait for the catch-up that shows
+ * them. Each part is worked from what it was given, so one read late is never stale.
+ * @template {object} T
+ * @template {object} P
+ * @param {T} record
+ * @param {{ [K in keyof P]: () => P[K] }} parts
+ * @returns {T & P}
+ */
+function workedWhenRead(record, parts) {
+  for (const [key, work] of Object.entries(parts)) {
+    /** @type {{ value: unknown } | null} */
+    let worked = null;
+    Object.defineProperty(record, key, {
+      enumerable: true,
+      get() {
+        worked ??= { value: work() };
+        return worked.value;
+      },
+    });
+  }
+  return /** @type {T & P} */ (record);
 }
 
 /** @typedef {ReturnType<typeof createLab>} Lab */

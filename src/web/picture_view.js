@@ -5,7 +5,7 @@
 
 import { catchUpLater } from "./catch_up.js";
 import { byId, inputById, setAttributeTo, setReadout, setText } from "./dom.js";
-import { motionEnd, stillness } from "./lab_state.js";
+import { motionEnd, onRails, stillness } from "./lab_state.js";
 import { build, redraw, redrawInPlace, shape, svgNamespace } from "./shapes.js";
 import { overlaps, textBox } from "./text_room.js";
 import { readout, spoken, texts, undefinedWhy } from "./texts.js";
@@ -450,8 +450,8 @@ export function pictureView(lab) {
     });
   }
 
-  // A change of the bar is drawn in the same task as the report and the
-  // curve, so that a drag's frame lays the page out once.
+  // A change of the bar is drawn in the same task as the curve, so that a
+  // frame lays the page out once; during a drag, at the next catch-up.
   function drawNow() {
     if (redraw !== null) {
       cancelAnimationFrame(redraw);
@@ -488,8 +488,15 @@ export function pictureView(lab) {
   }
 
   lab.observe((now, changed) => {
+    // On rails the picture gives way to the rails' own, and is drawn again on the way back, which
+    // changes what is shown; its clock still runs theirs.
+    const hidden = onRails(now);
     if (changed.has("shown")) {
-      drawNow();
+      // A drag's frames hold the curve and the values it moves; the picture follows as soon as the
+      // page has time to spare (at once on a fast machine), and at the latest once the drag rests.
+      if (!hidden) {
+        later("picture", drawNow);
+      }
       return;
     }
     if (changed.has("playing")) {
@@ -498,7 +505,7 @@ export function pictureView(lab) {
         play.toldAt = performance.now();
       }
     }
-    if (changed.has("moment")) {
+    if (changed.has("moment") && !hidden) {
       drawMoment(now);
     }
     if (now.playing && !play.frame) {
@@ -507,16 +514,7 @@ export function pictureView(lab) {
     }
   });
 
-  playButton.addEventListener("click", () => {
-    if (lab.state.playing) {
-      lab.play(false);
-      return;
-    }
-    if (lab.state.position >= 1) {
-      lab.moveTo(0, false);
-    }
-    lab.play(true);
-  });
+  playButton.addEventListener("click", () => lab.playOrPause());
   byId("motion-reset").addEventListener("click", () => lab.moveTo(0, false));
   timeSlider.addEventListener("input", () => lab.moveTo(Number(timeSlider.value) / sliderSteps, false));
   document.addEventListener("visibilitychange", () => {

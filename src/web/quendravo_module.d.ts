@@ -41,6 +41,13 @@ interface QuendravoModule {
     resistivity: number,
     radius: number,
   ): number;
+  _quendravo_lab_charging(
+    magneticField: number,
+    speed: number,
+    length: number,
+    resistivity: number,
+    radius: number,
+  ): number;
   _quendravo_lab_reading(
     magneticField: number,
     speed: number,

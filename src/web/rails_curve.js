@@ -108,10 +108,12 @@ export function railsCurveShape(curve, axisName, timeName, label, cursorTime, ma
   const points = curve.times.map((time, i) => `${x(time).toFixed(1)},${y(curve.values[i]).toFixed(1)}`).join(" ");
   const cursor = shape("path", { d: railsCursorPath(curve, cursorTime, frame), class: "cursor", "data-cursor": "" });
   const middle = (frame.top + bottom) / 2;
+  // The parts whose count changes with the bar (the ticks, τₘ's lines) each in a group of its own,
+  // so that a move redraws the elements after them in place rather than building them again.
   return holding(svg, [
     axes,
-    ...timeTicks,
-    ...valueLabels,
+    holding(shape("g", { class: "time-ticks" }), timeTicks),
+    holding(shape("g", { class: "value-ticks" }), valueLabels),
     shape(
       "text",
       { x: (frame.left + right) / 2, y: height - 0.45 * size, "text-anchor": "middle", class: "axis-name" },
@@ -129,7 +131,7 @@ export function railsCurveShape(curve, axisName, timeName, label, cursorTime, ma
       axisName,
     ),
     shape("polyline", { points, class: "trace" }),
-    ...(marked ? tauMark() : []),
+    holding(shape("g", { class: "tau-mark" }), marked ? tauMark() : []),
     cursor,
   ]);
 

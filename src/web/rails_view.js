@@ -4,6 +4,7 @@
 // a bar, the readings and the report. Every number is the program's, through
 // the state; the isolated bar's views stay as they are.
 
+import { catchUpLater } from "./catch_up.js";
 import { curveFont } from "./curve_drawing.js";
 import { byId, element, setAttributeTo, setText } from "./dom.js";
 import { circuits, clockEnd, onRails, playSeconds } from "./lab_state.js";
@@ -328,6 +329,7 @@ export function railsView(lab) {
 
   /** @type {{ shown: Shape, built: Element } | null} */
   let drawn = null;
+  const later = catchUpLater(lab);
 
   /** @param {LabState} state */
   function drawMoment(state) {
@@ -374,7 +376,7 @@ export function railsView(lab) {
     }
   }
 
-  /** @param {LabState} state */
+  /** The curves v(t) and I(t). @param {LabState} state */
   function drawCurves(state) {
     const rails = state.rails;
     curveWidth ||= Math.floor(curveBoxes[0].drawing.clientWidth);
@@ -417,8 +419,8 @@ export function railsView(lab) {
     }
   }
 
-  /** @param {LabState} state */
-  function drawShown(state) {
+  /** The report, its notes and the readings' table. @param {LabState} state */
+  function drawDetails(state) {
     const rails = state.rails;
     if (rails === null) {
       return;
@@ -428,7 +430,6 @@ export function railsView(lab) {
     setText(regimeNote, texts.rails.regimeNotes[state.circuit] ?? "");
     setText(densityNote, texts.rails.densityNote(rails.densityMaterial, q.density.text, rails.densityExact));
     setText(span, q.curveEnd.value > 0 ? texts.rails.playSpan(String(playSeconds), q.curveEnd.text) : "");
-    drawCurves(state);
     tbody.replaceChildren(
       ...rails.readings.map((reading) => {
         const line = element("tr", { "data-rails-instant": reading.time.text });
@@ -472,14 +473,17 @@ export function railsView(lab) {
     if (!onRails(state)) {
       return;
     }
+    // A drag's frames hold the curves and the values it moves; the picture, its readouts, the
+    // report and the readings follow as soon as the page has time to spare, as the isolated bar's.
     if (changed.has("rails")) {
-      drawShown(state);
+      drawCurves(state);
+      later("railsDetails", () => drawDetails(lab.state));
+      later("railsMoment", () => drawMoment(lab.state));
+    } else if (changed.has("railsMoment")) {
+      drawMoment(state);
     }
     if (changed.has("instantRefusal")) {
       setText(instantRefusal, state.instantRefusal);
-    }
-    if (changed.has("railsMoment") || changed.has("rails")) {
-      drawMoment(state);
     }
     if (changed.has("playing")) {
       setAttributeTo(play, "aria-pressed", String(state.playing));
@@ -503,16 +507,7 @@ export function railsView(lab) {
     }
   }).observe(document.documentElement, { attributeFilter: ["class"] });
 
-  play.addEventListener("click", () => {
-    if (lab.state.playing) {
-      lab.play(false);
-      return;
-    }
-    if (lab.state.position >= 1) {
-      lab.moveTo(0, false);
-    }
-    lab.play(true);
-  });
+  play.addEventListener("click", () => lab.playOrPause());
   reset.addEventListener("click", () => lab.moveTo(0, false));
   slider.addEventListener("input", () => lab.moveTo(Number(slider.value) / sliderSteps, false));
 }

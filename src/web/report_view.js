@@ -4,6 +4,7 @@
 
 import { catchUpLater } from "./catch_up.js";
 import { byId, setReadout, setText } from "./dom.js";
+import { onRails } from "./lab_state.js";
 import { fraction, math, mi, mn, mo, mtext, product, row as mrow, sub, sup } from "./math_formula.js";
 import { readout, texts, undefinedWhy } from "./texts.js";
 
@@ -249,11 +250,10 @@ function timeConstantNote(q, zeroFactor) {
 /**
  * The report's rows in `box`, and what fills them from a report: the laboratory's, with its
  * data-quantity and data-value hooks, the curve's marks and the model's limits, or an exercise's
- * worked solution, which has none of them. `drawnNow` says which rows to fill (by their `dd`); the
- * others keep what they show. A value without meaning is said in words (`why` for a NaN), its
- * digits kept in data-value, and without its unit.
+ * worked solution, which has none of them. A value without meaning is said in words (`why` for a
+ * NaN), its digits kept in data-value, and without its unit.
  * @param {HTMLElement} box @param {boolean} hooks
- * @returns {{ details: HTMLElement[], draw: (q: Report, marks?: Marks | null, drawnNow?: (detail: HTMLElement) => boolean, why?: string) => void }}
+ * @returns {{ draw: (q: Report, marks?: Marks | null, why?: string) => void }}
  */
 export function reportList(box, hooks) {
   // Only the laboratory hides its results: a worked solution, printed or sent to Moodle, has no marks.
@@ -290,18 +290,12 @@ export function reportList(box, hooks) {
     }
     box.append(term, detail);
     const numbers = /** @type {Slot[] | null} */ (null);
-    return { row, detail, formula, values, value, unit, why, note, reading, numbers, readingKey: "", noteKey: "" };
+    return { row, formula, values, value, unit, why, note, reading, numbers, readingKey: "", noteKey: "" };
   });
-  /**
-   * @param {Report} q @param {Marks | null} marks @param {(detail: HTMLElement) => boolean} drawnNow
-   * @param {string} undefinedWords
-   */
-  const draw = (q, marks = null, drawnNow = () => true, undefinedWords = texts.undefinedValue) => {
+  /** @param {Report} q @param {Marks | null} marks @param {string} undefinedWords */
+  const draw = (q, marks = null, undefinedWords = texts.undefinedValue) => {
     for (const element of elements) {
-      const { row, detail, formula, values, value, unit, why, note, reading } = element;
-      if (!drawnNow(detail)) {
-        continue;
-      }
+      const { row, formula, values, value, unit, why, note, reading } = element;
       // Typeset once; then only its numbers are written again, a bracket come or gone with a sign.
       if (element.numbers === null) {
         formula.replaceChildren(math(...row.formula()));
@@ -342,72 +336,41 @@ export function reportList(box, hooks) {
       }
     }
   };
-  return { details: elements.map((element) => element.detail), draw };
+  return { draw };
 }
 
-// How far beyond the screen's edges a row counts as on it: more than a frame's scrolling, so that
-// a row that comes on screen during a drag has caught up before it shows.
-const nearMargin = "96px";
-
 /**
- * The laboratory's report. While a slider is dragged, each move lays out again only the rows on
- * screen or near it; the others catch up as soon as the drag rests, the slider is let go, the
- * page is printed or they come near the screen, so that nothing shown ever disagrees with the controls.
+ * The laboratory's report. While a slider is dragged it is left as it was and catches up as soon as
+ * the page has time to spare, the drag rests, the slider is let go or the page is printed, so that
+ * nothing shown disagrees with the controls once they rest.
  * @param {Lab} lab
  */
 export function reportView(lab) {
-  const { details, draw } = reportList(byId("report"), true);
+  const { draw } = reportList(byId("report"), true);
   const note = byId("time-constant-note");
   let noteWritten = "";
-  /** @type {Map<Element, boolean>} whether each row (and the note) is near the screen, once known */
-  const near = new Map();
-  const isNear = (/** @type {Element} */ element) => near.get(element) !== false;
-  // Whether some row shows a report older than the state's.
-  let behind = false;
   const later = catchUpLater(lab);
 
-  /** @param {boolean} all */
-  const drawShown = (all) => {
+  const drawShown = () => {
     const shown = lab.state.shown;
     if (shown === null) {
       return;
     }
     const q = shown.report;
-    const drawnNow = all ? () => true : isNear;
-    draw(q, shown.charging.curve?.marks ?? null, drawnNow, undefinedWhy(shown));
-    behind = !all && (details.some((detail) => !isNear(detail)) || !isNear(note));
+    draw(q, shown.charging.curve?.marks ?? null, undefinedWhy(shown));
     const zeroFactor = shown.charging.charging === "noForce" ? shown.sense.zeroFactor : null;
     const noteKey = `${q.rho.text} ${q.timeConstant.text} ${zeroFactor}`;
-    if (drawnNow(note) && noteKey !== noteWritten) {
+    if (noteKey !== noteWritten) {
       noteWritten = noteKey;
       note.replaceChildren(...timeConstantNote(q, zeroFactor));
     }
   };
-  const catchUp = () => {
-    if (behind) {
-      drawShown(true);
-    }
-  };
-  const watch = new IntersectionObserver(
-    (entries) => {
-      for (const entry of entries) {
-        near.set(entry.target, entry.isIntersecting);
-      }
-      catchUp();
-    },
-    { rootMargin: nearMargin },
-  );
-  [...details, note].forEach((element) => watch.observe(element));
-  addEventListener("beforeprint", catchUp);
 
   lab.observe((state, changed) => {
-    if (changed.has("shown") && state.shown !== null) {
-      drawShown(!state.sliding);
-      if (behind) {
-        later("rows", catchUp);
-      }
-    } else if (changed.has("sliding") && !state.sliding) {
-      catchUp();
+    // Below the curve and the picture: a drag's frames hold the curve and the values it moves. On
+    // rails the report gives way to the rails' own, drawn again on the way back.
+    if (changed.has("shown") && state.shown !== null && !onRails(state)) {
+      later("report", drawShown);
     }
   });
 }

@@ -41,37 +41,52 @@ export function roomOf(width, height) {
   /** @param {number} at @param {number} count */
   const cellAt = (at, count) => Math.min(Math.max(Math.floor(at / cellSize), 0), count);
   /**
-   * The cells a box covers within the grid (what lies past the drawing is always clear).
-   * @param {Box} box @param {(cell: number) => boolean} each false to stop
+   * The columns and rows a box covers within the grid, or null for one wholly past it or not
+   * finite (what lies past the drawing is always clear). Walked by plain loops: a label is tried
+   * at a dozen places of a few hundred cells each, on every move of a slider.
+   * @param {Box} box
    */
-  const everyCell = (box, each) => {
+  const extent = (box) => {
     const [left, top, right, bottom] = box;
     if (![left, top, right, bottom].every(Number.isFinite)) {
-      return true;
+      return null;
     }
-    const lastColumn = cellAt(Math.ceil(right / cellSize) * cellSize - 1e-9, columns - 1);
-    const lastRow = cellAt(Math.ceil(bottom / cellSize) * cellSize - 1e-9, rows - 1);
     if (right <= 0 || bottom <= 0 || left >= columns * cellSize || top >= rows * cellSize) {
-      return true;
+      return null;
     }
-    for (let row = cellAt(top, rows - 1); row <= lastRow; ++row) {
-      for (let column = cellAt(left, columns - 1); column <= lastColumn; ++column) {
-        if (!each(row * columns + column)) {
-          return false;
-        }
-      }
-    }
-    return true;
+    return {
+      firstColumn: cellAt(left, columns - 1),
+      lastColumn: cellAt(Math.ceil(right / cellSize) * cellSize - 1e-9, columns - 1),
+      firstRow: cellAt(top, rows - 1),
+      lastRow: cellAt(Math.ceil(bottom / cellSize) * cellSize - 1e-9, rows - 1),
+    };
   };
   return {
     /** @param {Box} box */
-    clear: (box) => everyCell(box, (cell) => cells[cell] === 0),
+    clear(box) {
+      const at = extent(box);
+      if (at === null) {
+        return true;
+      }
+      for (let row = at.firstRow; row <= at.lastRow; ++row) {
+        const start = row * columns;
+        for (let column = at.firstColumn; column <= at.lastColumn; ++column) {
+          if (cells[start + column] !== 0) {
+            return false;
+          }
+        }
+      }
+      return true;
+    },
     /** @param {Box} box */
     take(box) {
-      everyCell(box, (cell) => {
-        cells[cell] = 1;
-        return true;
-      });
+      const at = extent(box);
+      if (at === null) {
+        return;
+      }
+      for (let row = at.firstRow; row <= at.lastRow; ++row) {
+        cells.fill(1, row * columns + at.firstColumn, row * columns + at.lastColumn + 1);
+      }
     },
   };
 }

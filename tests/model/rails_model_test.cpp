@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/bits_as.hpp"
 
@@ -288,6 +290,27 @@ TEST(RailsQuantities, SignsAndTheCurrentsSense) {
     EXPECT_EQ(printed(pulledLeft.terminalSpeed), "-0.164329");
     EXPECT_GT(pulledLeft.brakingForce, 0.0F);
     EXPECT_EQ(currentSenseOf(pulledLeft.current), CurrentSense::clockwise);
+}
+
+// The curves' speed and current worked out together are the very bits each gives alone, in every
+// regime, braked or not, at the start, at short and long instants and past the curve's end.
+TEST(RailsMotion, TogetherAsEachAlone) {
+    RailsInputs unbraked = railsOf(kCopperBar, RailsRegime::pulled);
+    unbraked.bar.magneticField = 0.0F;
+    std::vector<RailsInputs> cases(std::begin(kVariedRails), std::end(kVariedRails));
+    cases.push_back(unbraked);
+    cases.push_back(railsOf(kCopperBar, RailsRegime::letGo));
+    cases.push_back(railsOf(kCopperBar, RailsRegime::pulled));
+    for (const RailsInputs& inputs : cases) {
+        const RailsQuantities rails = computeRailsQuantities(inputs);
+        for (const float share : {0.0F, 1e-7F, 0.01F, 0.5F, 1.0F, 2.3F, 7.0F, 40.0F}) {
+            const float instant = std::isfinite(rails.mechanicalTime) ? share * rails.mechanicalTime : share;
+            SCOPED_TRACE(testing::Message() << static_cast<int>(inputs.regime) << " at " << instant);
+            const RailsMotion motion = railsMotionAt(rails, instant);
+            EXPECT_EQ(bitsAs<std::uint32_t>(motion.speed), bitsAs<std::uint32_t>(railsSpeedAt(rails, instant)));
+            EXPECT_EQ(bitsAs<std::uint32_t>(motion.current), bitsAs<std::uint32_t>(railsCurrentAt(rails, instant)));
+        }
+    }
 }
 
 TEST(RailsQuantities, NothingBrakesWithoutAFieldOrWithAnOpenCircuit) {

@@ -1,6 +1,7 @@
-// Measures the page, on demand (not a test): each slider dragged as a person
-// drags it, one move a frame over 200 frames, with the CPU as it is and slowed
-// 4 and 6 times, three runs of each taken in turn: the share of frames missed
+// Measures the page, on demand (not a test): each slider, the isolated bar's
+// and the bar on rails', dragged as a person drags it, one move a frame over
+// 200 frames, with the CPU as it is and slowed 4 and 6 times, three runs of
+// each taken in turn: the share of frames missed
 // and the time from the last move to the whole page settled (page_drag.mjs);
 // the time from a slider's input event to the redrawn report and curve, over
 // 200 moves one after another; the bytes each slider's moves allocate; the
@@ -13,10 +14,14 @@
 // of a fixed loop, by which the host's speed in that hour is known.
 //
 //   node tests/web/page_benchmark.mjs build-web/web
+//   node tests/web/page_benchmark.mjs build-web/web drags
 //
-// Prints one JSON object; QUENDRAVO_CHROMIUM names the browser.
+// The second takes the drags alone, between the two timings of the host's
+// loop (about 10 minutes instead of 18). Prints one JSON object;
+// QUENDRAVO_CHROMIUM names the browser.
 
 import { readFileSync } from "node:fs";
+import { loadavg } from "node:os";
 import path from "node:path";
 import { gzipSync } from "node:zlib";
 
@@ -77,11 +82,16 @@ async function sliderMoves(slowdown = 1) {
   return times;
 }
 
-// The laboratory opened on a bar with three readings, the CPU slowed `slowdown` times.
-async function labPage(slowdown = 1) {
+// The isolated bar with three readings, and the bar on rails pulled by a constant force, where
+// every input acts but v, with three readings of its own; each with what shows it drawn.
+const isolated = { link: "#B=0.5&t=1e-19,3e-19,1", drawn: "#lab-plot svg" };
+const onRails = { link: "#circuito=tirata&B=0.5&t=0.5,1,2", drawn: "#lab-rails svg" };
+
+// The laboratory opened on a bar, the CPU slowed `slowdown` times.
+async function labPage(slowdown = 1, on = isolated) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
-  await page.goto(`${origin}/#B=0.5&t=1e-19,3e-19,1`);
-  await page.waitForFunction(() => document.querySelector("#lab-plot svg") !== null);
+  await page.goto(`${origin}/${on.link}`);
+  await page.waitForFunction((drawn) => document.querySelector(drawn) !== null, on.drawn);
   if (slowdown > 1) {
     await slowDown(page, slowdown);
   }
@@ -94,6 +104,12 @@ function sampledBytes(node) {
 }
 
 const sliders = ["B", "v", "L", "rho", "r"];
+// Each slider a drag takes, by the name its figures go under: the isolated bar's, then on rails the
+// same five and the rails' own two ("rails B" ... "rails F0").
+const draggedSliders = [
+  ...sliders.map((input) => ({ name: input, input, on: isolated })),
+  ...[...sliders, "Rext", "F0"].map((input) => ({ name: `rails ${input}`, input, on: onRails })),
+];
 const dragRates = [1, 4, 6];
 const dragRuns = 3;
 
@@ -104,13 +120,13 @@ const dragRuns = 3;
 async function drags() {
   /** @type {Record<string, Record<string, Array<Awaited<ReturnType<typeof dragSlider>>>>>} */
   const taken = Object.fromEntries(
-    dragRates.map((rate) => [rate, Object.fromEntries(sliders.map((key) => [key, []]))]),
+    dragRates.map((rate) => [rate, Object.fromEntries(draggedSliders.map(({ name }) => [name, []]))]),
   );
   for (let run = 0; run < dragRuns; ++run) {
     for (const rate of dragRates) {
-      for (const input of sliders) {
-        const page = await labPage(rate);
-        taken[rate][input].push(await dragSlider(page, input, moves));
+      for (const { name, input, on } of draggedSliders) {
+        const page = await labPage(rate, on);
+        taken[rate][name].push(await dragSlider(page, input, moves));
         await page.close();
       }
     }
@@ -124,10 +140,10 @@ async function drags() {
   const figures = { frameMillis: Number(taken[1].B[0].frameMillis.toFixed(2)) };
   for (const rate of dragRates) {
     figures[`${rate}x`] = Object.fromEntries(
-      sliders.map((input) => {
-        const runs = taken[rate][input];
+      draggedSliders.map(({ name }) => {
+        const runs = taken[rate][name];
         return [
-          input,
+          name,
           {
             missedPercent: spread(runs.map((each) => each.missedShare * 100)),
             settledMillis: spread(runs.map((each) => each.settledMillis)),
@@ -412,7 +428,17 @@ async function slowedFourTimes() {
 }
 
 const hostBefore = await hostLoopMillis();
+// The machine's load average over the last minute, beside the loop: other work on a shared host.
+const loadBefore = loadavg()[0];
 const dragged = await drags();
+if (process.argv[3] === "drags") {
+  const host = { before: hostBefore, after: await hostLoopMillis() };
+  const load = { before: loadBefore, after: loadavg()[0] };
+  console.log(JSON.stringify({ drag: dragged, hostLoopMillis: host, loadAverage: load }, null, 2));
+  await browser.close();
+  server.close();
+  process.exit(0);
+}
 const update = await sliderMoves();
 const allocated = await allocatedBySlider();
 const motion = await playing();
@@ -443,6 +469,7 @@ console.log(
       gzipBytes: { ...gzipped, total },
       cpuSlowedFourTimes: slowed,
       hostLoopMillis: { before: hostBefore, after: hostAfter },
+      loadAverage: { before: loadBefore, after: loadavg()[0] },
     },
     null,
     2,

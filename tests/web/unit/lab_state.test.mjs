@@ -21,6 +21,9 @@ function read(text) {
 
 const quantity = (value) => ({ value, text: String(value) });
 
+// How many times the stand-in has worked out a curve and a reading.
+const worked = { charging: 0, readings: 0 };
+
 const standIn = {
   read,
   snap: (value) => read(String(value)),
@@ -31,10 +34,18 @@ const standIn = {
       ...Object.fromEntries(Object.entries(bar).map(([key, value]) => [key, quantity(value)])),
       curveEnd: quantity(bar.B === 0 ? NaN : 8),
     },
-    charging: bar.B === 0 ? { charging: "noForce", curve: null } : { charging: "alongCurve", curve: {} },
   }),
-  readingAt: (bar, instant) => ({ instant: quantity(instant), ddp: quantity(bar.B * instant), clamped: false }),
+  charging: (bar) => {
+    worked.charging += 1;
+    return bar.B === 0 ? { charging: "noForce", curve: null } : { charging: "alongCurve", curve: {} };
+  },
+  readingAt: (bar, instant) => {
+    worked.readings += 1;
+    return { instant: quantity(instant), ddp: quantity(bar.B * instant), clamped: false };
+  },
   momentAt: (bar, time) => ({ time: quantity(time), ddp: quantity(bar.B * time), clamped: false }),
+  railsEvaluate: () => ({ report: { curveEnd: quantity(4) }, curves: { speed: null, current: null } }),
+  railsMomentAt: (rails, time) => ({ time: quantity(time), distance: quantity(rails.v * time) }),
   // "1" is right, anything else wrong, nothing at all empty.
   judge: (settings, number, answers) =>
     answers.map((answer) =>
@@ -209,6 +220,27 @@ describe("the picture's time", () => {
   });
 });
 
+describe("what no view reads", () => {
+  test("on rails, the isolated bar's curve and readings are worked out when first read, once, for their own bar", () => {
+    const { lab } = startedLab();
+    lab.adoptFragment("#circuito=spinta&t=1,2");
+    lab.snapValue("B", 3);
+    const [charging, readings] = [worked.charging, worked.readings];
+    const shown = lab.state.shown;
+    lab.snapValue("B", 4);
+    assert.deepEqual([worked.charging, worked.readings], [charging, readings], "nothing read, nothing worked out");
+    assert.deepEqual(
+      shown?.readings.map((reading) => reading.ddp.value),
+      [3, 6],
+      "the bar of its own move, not the one after",
+    );
+    assert.equal(shown?.charging.charging, "alongCurve");
+    void shown?.readings;
+    void shown?.charging;
+    assert.deepEqual([worked.charging, worked.readings], [charging + 1, readings + 2]);
+  });
+});
+
 describe("the picture's clock", () => {
   // The stand-in's span is 8 s, played in 4 s: a second of play is a quarter of it.
   test("playing, each step moves the time on by its share of the span; at the end it stops", () => {
@@ -234,6 +266,21 @@ describe("the picture's clock", () => {
     lab.play(true);
     lab.step(1000);
     assert.deepEqual([lab.state.time, lab.state.playing], [0, false]);
+  });
+
+  test("the play button pauses a playing clock, plays a stopped one where it stands, and one at its end from 0", () => {
+    const { lab } = startedLab();
+    lab.moveTo(0.5, false);
+    lab.playOrPause();
+    assert.deepEqual([lab.state.position, lab.state.playing], [0.5, true]);
+    lab.playOrPause();
+    assert.deepEqual([lab.state.position, lab.state.playing], [0.5, false]);
+    lab.moveTo(1, false);
+    lab.playOrPause();
+    assert.deepEqual([lab.state.position, lab.state.time, lab.state.playing], [0, 0, true]);
+    lab.typeValue("B", "0");
+    lab.playOrPause();
+    assert.equal(lab.state.playing, false, "a bar that does not charge has nothing to play");
   });
 });
 

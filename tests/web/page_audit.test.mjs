@@ -2,14 +2,10 @@
 // dark scheme and on a phone.
 
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import { after, before, describe, test } from "node:test";
 
 import { openLab, phone } from "./page_lab_support.mjs";
-import { copperBar, openPage, startPageServer, typeLines, waitForKeyWait } from "./page_support.mjs";
-
-const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+import { axeViolations, copperBar, openPage, startPageServer, typeLines, waitForKeyWait } from "./page_support.mjs";
 
 let served;
 
@@ -20,14 +16,6 @@ before(async () => {
 after(async () => {
   await served?.stop();
 });
-
-async function audit(page) {
-  await page.addScriptTag({ content: axeSource });
-  const result = await page.evaluate(() => window.axe.run(document));
-  return result.violations.map(
-    (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(" ")}`,
-  );
-}
 
 describe("the accessibility audit", () => {
   const cases = [
@@ -48,7 +36,7 @@ describe("the accessibility audit", () => {
         await typeLines(opened.page, [...copperBar, "s", "3e-19", "n"]);
         await waitForKeyWait(opened.page);
       }
-      assert.deepEqual(await audit(opened.page), []);
+      assert.deepEqual(await axeViolations(opened.page), []);
       await opened.close();
     });
   }
@@ -58,7 +46,7 @@ describe("the accessibility audit", () => {
       const { page, close } = await openLab(served, "B=0.5", { colorScheme });
       await page.click("[data-action=guide]");
       await page.waitForSelector("#guide[open] #guide-text h3");
-      assert.deepEqual(await audit(page), []);
+      assert.deepEqual(await axeViolations(page), []);
       await page.click("#guide form button");
       assert.equal(await page.$("#guide[open]"), null);
       await close();

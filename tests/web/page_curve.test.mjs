@@ -6,7 +6,6 @@
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
@@ -19,9 +18,7 @@ import {
   shownQuantities,
   shownReadings,
 } from "./page_lab_support.mjs";
-import { copperBar, outputDir, startPageServer } from "./page_support.mjs";
-
-const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+import { axeViolations, copperBar, outputDir, startPageServer } from "./page_support.mjs";
 
 let served;
 let opened;
@@ -239,14 +236,7 @@ describe("the laboratory's curve", () => {
     await page.check("[name=fixedAxes]");
     for (const scheme of ["light", "dark"]) {
       await page.emulateMedia({ colorScheme: scheme });
-      if (scheme === "light") {
-        await page.addScriptTag({ content: axeSource });
-      }
-      const result = await page.evaluate(() => window.axe.run(document.getElementById("view-lab")));
-      const violations = result.violations.map(
-        (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(" ")}`,
-      );
-      assert.deepEqual(violations, [], scheme);
+      assert.deepEqual(await axeViolations(page, "#view-lab"), [], scheme);
     }
     assert.deepEqual(opened.problems, []);
   });

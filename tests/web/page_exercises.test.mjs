@@ -5,24 +5,16 @@
 
 import assert from "node:assert/strict";
 import { readFileSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { consoleOutput, consoleReport, fillClassForm, phone, waitForLab } from "./page_lab_support.mjs";
-import { openPage, outputDir, startPageServer } from "./page_support.mjs";
-
-const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+import { axeViolations, openPage, outputDir, startPageServer } from "./page_support.mjs";
 
 let served;
 
-async function audit(page) {
-  await page.addScriptTag({ content: axeSource });
-  const result = await page.evaluate(() => window.axe.run("#view-exercises"));
-  return result.violations.map(
-    (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(" ")}`,
-  );
-}
+/** The audit of the exercises' view. */
+const audit = (page) => axeViolations(page, "#view-exercises");
 
 before(async () => {
   served = await startPageServer();

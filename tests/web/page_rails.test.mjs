@@ -6,13 +6,10 @@
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import { after, before, describe, test } from "node:test";
 
 import { fillClassForm, openLab, waitForLab } from "./page_lab_support.mjs";
-import { openPage, startPageServer } from "./page_support.mjs";
-
-const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+import { axeViolations, openPage, startPageServer } from "./page_support.mjs";
 
 let served;
 
@@ -303,12 +300,7 @@ describe("the bar on rails", () => {
     for (const options of [{}, { colorScheme: "dark" }]) {
       for (const fragment of [`circuito=lasciata&${copper}&t=1,2`, `circuito=tirata&${copper}&proiettore=1`]) {
         const { page, close } = await openRails(fragment, options);
-        await page.addScriptTag({ content: axeSource });
-        const result = await page.evaluate(() => window.axe.run(document));
-        const violations = result.violations.map(
-          (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(" ")}`,
-        );
-        assert.deepEqual(violations, [], fragment);
+        assert.deepEqual(await axeViolations(page), [], fragment);
         await close();
       }
     }

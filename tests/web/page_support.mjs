@@ -16,6 +16,7 @@ import path from "node:path";
 import { chromium } from "playwright-core";
 
 export const pageDir = process.env.QUENDRAVO_PAGE_DIR;
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 export const transcriptsDir = process.env.QUENDRAVO_TRANSCRIPTS_DIR;
 export const outputDir = process.env.QUENDRAVO_TEST_OUTPUT;
 const chromiumPath = process.env.QUENDRAVO_CHROMIUM ?? "/usr/bin/chromium";
@@ -159,4 +160,19 @@ export async function qrCodeIn(page, png) {
     const code = window.jsQR(data, width, height);
     return code === null ? null : { text: code.data, bytes: code.binaryData };
   }, png.toString("base64"));
+}
+
+/**
+ * The accessibility audit (axe-core) of `page`, of what `selector` names or else the whole
+ * document: one line for each rule broken, with where.
+ * @returns {Promise<string[]>}
+ */
+export async function axeViolations(page, selector = null) {
+  if (!(await page.evaluate(() => "axe" in window))) {
+    await page.addScriptTag({ content: axeSource });
+  }
+  const result = await page.evaluate((within) => window.axe.run(within ?? document), selector);
+  return result.violations.map(
+    (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(" ")}`,
+  );
 }

@@ -115,7 +115,7 @@ export const playSeconds = 4;
  * @property {number} position the picture's time as a share of its span, 0 to 1
  * @property {number} time the picture's time in seconds
  * @property {boolean} playing
- * @property {Moment | null} moment the bar at the picture's time
+ * @property {Moment | null} moment the isolated bar at the picture's time (none on rails)
  * @property {Quantity | null} slowdown how many times slower than the bar the picture plays
  * @property {Material[]} materials the conductors offered for ρ, once the program runs
  * @property {string[]} askable the keys of the quantities an exercise may ask, once the program runs
@@ -267,9 +267,11 @@ export function createLab(address = "") {
       state.time = 0;
       state.playing = false;
     }
-    state.moment = program().momentAt(barOf(state), state.time);
-    state.railsMoment = onRails(state) ? program().railsMomentAt(railsOf(state), state.time) : null;
-    return onRails(state);
+    // One bar is shown at a time: the other's moment is not worked out.
+    const rails = onRails(state);
+    state.moment = rails ? null : program().momentAt(barOf(state), state.time);
+    state.railsMoment = rails ? program().railsMomentAt(railsOf(state), state.time) : null;
+    return rails;
   };
 
   /** The bar on rails the state gives. */

@@ -354,7 +354,10 @@ export function pictureView(lab) {
   // the readouts by up to a second; what is seen has no number that lags.
   /** @param {LabState} lab @param {boolean} moving */
   function describe(lab, moving) {
-    const moment = /** @type {Moment} */ (lab.moment);
+    const moment = lab.moment;
+    if (moment === null) {
+      return;
+    }
     const words = moving
       ? texts.moment(spoken(moment.time), spoken(moment.ddp), spoken(moment.percent), positiveEnd(lab))
       : texts.notCharging;
